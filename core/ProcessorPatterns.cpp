@@ -1,0 +1,196 @@
+#include "MirkSeqAudioProcessor.h"
+#include "ValueConversion.h"
+
+juce::ValueTree MirkSeqAudioProcessor::getSnapshot (int pattern) const
+{
+    return mainTree.getChildWithName (SeqIds::snapMain).getChildWithName ("snap" + juce::String (pattern + 1));
+}
+
+int MirkSeqAudioProcessor::readCurrentPatternProperty() const
+{
+    return ValueConversion::truncToInt (ValueConversion::readFloat (mainTree.getProperty (SeqIds::currentPattern, 0)));
+}
+
+void MirkSeqAudioProcessor::storeLane (juce::ValueTree snapshot, int pattern, int laneIndex)
+{
+    if (laneIndex < 0 || laneIndex >= Lanes::count)
+        return;
+
+    const auto letter = Lanes::letterForIndex (laneIndex);
+    const auto letterText = juce::String::charToString (letter);
+    globalData.visitLane (letter, [&] (auto& lane) { lane.writeToSnapshot (snapshot, pattern, letterText); });
+}
+
+void MirkSeqAudioProcessor::loadLane (juce::ValueTree snapshot, int laneIndex)
+{
+    if (laneIndex < 0 || laneIndex >= Lanes::count)
+        return;
+
+    const auto letter = juce::String::charToString (Lanes::letterForIndex (laneIndex));
+
+    const auto copy = [&] (const juce::String& to, const juce::String& from, const juce::var& fallback)
+    {
+        mainTree.setProperty (to, snapshot.getProperty (from, fallback), nullptr);
+    };
+
+    copy (letter + "_a", letter + SeqIds::snapSize, 15.0);
+    copy (letter + "_b", letter + SeqIds::snapDirection, 0.0);
+
+    for (int n = 0; n < Lanes::numSteps; ++n)
+    {
+        copy (letter + "_c" + juce::String (n), letter + SeqIds::snapStep + juce::String (n + 1), (double) laneDefaultValues[laneIndex]);
+        copy (letter + "_d" + juce::String (n), letter + SeqIds::snapStepLock + juce::String (n + 1), 0.0);
+    }
+}
+
+void MirkSeqAudioProcessor::valueChanged (juce::Value&)
+{
+    const auto previous = globalData.previousPattern.get();
+    const auto current = globalData.currentPattern.get();
+
+    if (previous >= 0 && previous < Lanes::numPatterns)
+    {
+        const auto leaving = getSnapshot (previous);
+
+        for (int lane = 0; lane < Lanes::count; ++lane)
+            storeLane (leaving, previous, lane);
+    }
+
+    // From here on the main tree holds the new pattern: its lane properties flow into it.
+    globalData.shownPattern = current;
+
+    const auto showing = getSnapshot (current);
+
+    for (int lane = 0; lane < Lanes::count; ++lane)
+        loadLane (showing, lane);
+}
+
+void MirkSeqAudioProcessor::loadLanesFromCurrentSnapshot()
+{
+    const auto current = ValueConversion::leadingInteger (mainTree.getProperty (SeqIds::currentPattern, 0));
+
+    // The main tree now holds the loaded pattern; the switch that the load's own "Y_a" change set
+    // going must not store these lanes into the pattern shown before the load.
+    globalData.shownPattern = juce::jlimit (0, Lanes::numPatterns - 1, current);
+    globalData.previousPattern = globalData.shownPattern;
+
+    const auto snapshot = getSnapshot (current);
+
+    if (! snapshot.isValid())
+        return;
+
+    for (int lane = 0; lane < Lanes::count; ++lane)
+        loadLane (snapshot, lane);
+}
+
+void MirkSeqAudioProcessor::clearSnapshot (int pattern)
+{
+    auto snapshot = getSnapshot (pattern);
+
+    if (snapshot.isValid())
+    {
+        snapshot.removeAllChildren (nullptr);
+        snapshot.removeAllProperties (nullptr);
+    }
+
+    globalData.loadSnapshotIntoPattern (snapshot, pattern);
+
+    // The main tree shows the cleared pattern now only if it holds it; a switch still pending to
+    // it loads the empty snapshot by itself.
+    if (globalData.shownPattern == pattern)
+        for (int lane = 0; lane < Lanes::count; ++lane)
+            loadLane (snapshot, lane);
+}
+
+void MirkSeqAudioProcessor::copySnapshot (int from, int to)
+{
+    if (from < 0 || from >= Lanes::numPatterns || to < 0 || to >= Lanes::numPatterns)
+        return;
+
+    const auto source = getSnapshot (from);
+    auto destination = getSnapshot (to);
+    const auto shown = globalData.shownPattern;
+
+    if (! destination.isValid())
+    {
+        auto snapMain = mainTree.getChildWithName (SeqIds::snapMain);
+
+        if (! snapMain.isValid())
+        {
+            snapMain = juce::ValueTree (SeqIds::snapMain);
+            mainTree.appendChild (snapMain, nullptr);
+        }
+
+        destination = juce::ValueTree ("snap" + juce::String (to + 1));
+        snapMain.addChild (destination, -1, nullptr);
+    }
+
+    if (source.isValid())
+    {
+        // The shown pattern's latest edits live in the lane records, not yet in its snapshot.
+        if (from == shown)
+            for (int lane = 0; lane < Lanes::count; ++lane)
+                storeLane (source, from, lane);
+
+        if (source != destination)
+            destination.copyPropertiesFrom (source, nullptr);
+    }
+
+    globalData.loadSnapshotIntoPattern (destination, to);
+
+    if (to == shown)
+        for (int lane = 0; lane < Lanes::count; ++lane)
+            loadLane (destination, lane);
+}
+
+void MirkSeqAudioProcessor::requantisePitchLanes (std::vector<int> scaleNotes)
+{
+    float pitchC[Lanes::numPatterns][Lanes::numSteps];
+    float pitchD[Lanes::numPatterns][Lanes::numSteps];
+
+    for (int p = 0; p < Lanes::numPatterns; ++p)
+    {
+        for (int s = 0; s < Lanes::numSteps; ++s)
+        {
+            pitchC[p][s] = globalData.laneC.stepValue[p][s];
+            pitchD[p][s] = globalData.laneD.stepValue[p][s];
+        }
+    }
+
+    if (scaleNotes.empty() || scaleNotes.size() >= 12)
+        return;
+
+    // The chromatic value that selects the same semitone as x selected under scaleNotes.
+    const auto convert = [&scaleNotes] (float x) -> double
+    {
+        constexpr float c = 0.02083333f;
+        const auto k = scaleValueToPitch (x, scaleNotes) - 24;
+        return k > 0 ? (double) ((float) k * c + c) : 0.0;
+    };
+
+    for (int p = 0; p < Lanes::numPatterns; ++p)
+    {
+        auto snapshot = getSnapshot (p);
+
+        if (! snapshot.isValid())
+            continue;
+
+        for (int j = 1; j <= Lanes::numSteps; ++j)
+        {
+            snapshot.setProperty ("C" + juce::String (SeqIds::snapStep) + juce::String (j), convert (pitchC[p][j - 1]), &undoManager);
+            snapshot.setProperty ("D" + juce::String (SeqIds::snapStep) + juce::String (j), convert (pitchD[p][j - 1]), &undoManager);
+        }
+    }
+
+    globalData.reloadPitchLanesFromSnapshots (mainTree);
+
+    const auto shown = juce::jlimit (0, Lanes::numPatterns - 1, globalData.shownPattern);
+
+    for (int k = 0; k < Lanes::numSteps; ++k)
+    {
+        mainTree.setProperty ("C_c" + juce::String (k), convert (pitchC[shown][k]), &undoManager);
+        mainTree.setProperty ("D_c" + juce::String (k), convert (pitchD[shown][k]), &undoManager);
+    }
+
+    startTimer (ProcessorTimerId::rereadPitchLanes, 10);
+}

@@ -1,0 +1,112 @@
+#include "MirkSeqAudioProcessor.h"
+#include "ValueConversion.h"
+
+namespace
+{
+    constexpr int undoTransactionDelayMs = 50;
+    constexpr int undoTransactionRetryMs = 30;
+    constexpr int clearHistoryRetryMs = 300;
+}
+
+void MirkSeqAudioProcessor::timerCallback (int timerID)
+{
+    switch (timerID)
+    {
+        case ProcessorTimerId::drainMidiInput:
+            stopTimer (timerID);
+            drainMidiInQueue();
+            break;
+
+        case ProcessorTimerId::postReload:
+            stopTimer (timerID);
+            postCommandToEditor (EditorCommandId::reloadMainTree);
+            break;
+
+        case ProcessorTimerId::postRefresh:
+            stopTimer (timerID);
+            postCommandToEditor (EditorCommandId::refreshFromState);
+            break;
+
+        case ProcessorTimerId::endStartupPhase:
+            stopTimer (timerID);
+            startupPhase = false;
+            break;
+
+        case ProcessorTimerId::undoTransaction:
+            stopTimer (timerID);
+
+            if (undoManager.isPerformingUndoRedo())
+                startTimer (timerID, undoTransactionRetryMs);
+            else
+                undoManager.beginNewTransaction();
+            break;
+
+        case ProcessorTimerId::postUndoButtons:
+            stopTimer (timerID);
+            postCommandToEditor (EditorCommandId::startUndoRefresh);
+            break;
+
+        case ProcessorTimerId::clearUndoHistory:
+            stopTimer (timerID);
+
+            if (undoManager.isPerformingUndoRedo())
+                startTimer (timerID, clearHistoryRetryMs);
+            else
+                undoManager.clearUndoHistory();
+            break;
+
+        case ProcessorTimerId::postLaneLengthCheck:
+            // Waits until the first editor exists, then tells it once.
+            if (getActiveEditor() != nullptr)
+            {
+                stopTimer (timerID);
+                postCommandToEditor (EditorCommandId::checkLaneLengths);
+            }
+            break;
+
+        case ProcessorTimerId::rereadPitchLanes:
+            stopTimer (timerID);
+            globalData.laneC.readStepValuesFromTree (mainTree, globalData.shownPattern, "C_c");
+            globalData.laneD.readStepValuesFromTree (mainTree, globalData.shownPattern, "D_c");
+            break;
+
+        default:
+            break;
+    }
+}
+
+void MirkSeqAudioProcessor::drainMidiInQueue()
+{
+    const juce::Identifier patternId (SeqIds::currentPattern);
+    MidiInEvent event;
+
+    while (midiInQueue.pop (event))
+    {
+        if (event.type != 1)
+            continue;
+
+        const auto target = (float) juce::jlimit (0, Lanes::numPatterns - 1, event.note - globalData.midiPatternBase.get());
+        const auto current = ValueConversion::readFloat (mainTree.getProperty (patternId, 0));
+
+        if (current != target)
+            mainTree.setProperty (patternId, (double) target, nullptr);
+    }
+}
+
+void MirkSeqAudioProcessor::postCommandToEditor (int commandId)
+{
+    if (auto* editor = getActiveEditor())
+        editor->postCommandMessage (commandId);
+}
+
+void MirkSeqAudioProcessor::parameterChanged (const juce::String& parameterID, float newValue)
+{
+    globalData.updateFromProperty (parameterID, newValue);
+}
+
+void MirkSeqAudioProcessor::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property)
+{
+    const auto value = (float) ValueConversion::readDouble (tree.getProperty (property));
+    globalData.updateFromProperty (property.toString(), value);
+    startTimer (ProcessorTimerId::undoTransaction, undoTransactionDelayMs);
+}

@@ -1,0 +1,64 @@
+#include "VoParamAttacher.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <algorithm>
+
+void VoParamAttacher::setUndoManager (juce::ValueTree ownedTree, juce::UndoManager* undo)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    releaseUndoManager (undo);
+    owners.push_back ({ ownedTree.getRoot(), undo });
+}
+
+void VoParamAttacher::releaseUndoManager (juce::UndoManager* undo)
+{
+    owners.erase (std::remove_if (owners.begin(), owners.end(),
+                                  [undo] (const Owner& o) { return o.undoManager == undo; }),
+                  owners.end());
+}
+
+juce::UndoManager* VoParamAttacher::undoManagerFor (const juce::ValueTree& tree) const
+{
+    if (! tree.isValid())
+        return nullptr;
+
+    const auto root = tree.getRoot();
+
+    for (const auto& owner : owners)
+        if (owner.root == root)
+            return owner.undoManager;
+
+    return nullptr;
+}
+
+namespace
+{
+    void createIfMissing (juce::ValueTree& tree, const juce::Identifier& property, const juce::var& defaultValue)
+    {
+        if (tree.isValid() && ! tree.hasProperty (property))
+            tree.setProperty (property, defaultValue, nullptr);
+    }
+}
+
+void VoParamAttacher::attachButton (juce::ValueTree tree, const juce::Identifier& property, juce::Button& button)
+{
+    createIfMissing (tree, property, 0);
+    button.getToggleStateValue().referTo (tree.getPropertyAsValue (property, undoManagerFor (tree), false));
+}
+
+void VoParamAttacher::attachComboBox (juce::ValueTree tree, const juce::Identifier& property, juce::ComboBox& comboBox)
+{
+    createIfMissing (tree, property, 1);
+    comboBox.getSelectedIdAsValue().referTo (tree.getPropertyAsValue (property, undoManagerFor (tree), false));
+    comboBox.setSelectedId ((int) tree.getProperty (property, 1), juce::sendNotification);
+}
+
+void VoParamAttacher::attachSlider (juce::ValueTree tree, const juce::Identifier& property, float defaultValue,
+                                    juce::NormalisableRange<double> range, juce::Slider& slider)
+{
+    createIfMissing (tree, property, (double) defaultValue);
+    slider.setNormalisableRange (range);
+    slider.getValueObject().referTo (tree.getPropertyAsValue (property, undoManagerFor (tree), false));
+    slider.setDoubleClickReturnValue (true, (double) defaultValue, juce::ModifierKeys::altModifier);
+}

@@ -1,0 +1,121 @@
+#include "HostHarness.h"
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
+
+juce::Optional<juce::AudioPlayHead::PositionInfo> ScriptedPlayHead::getPosition() const
+{
+    if (! state.hasPosition)
+        return {};
+
+    PositionInfo info;
+    info.setIsPlaying (state.playing);
+
+    if (state.hasBpm)
+        info.setBpm (state.bpm);
+
+    if (state.hasPpq)
+        info.setPpqPosition (state.ppq);
+
+    if (state.hasTimeInSamples)
+        info.setTimeInSamples (state.timeInSamples);
+
+    info.setTimeSignature (juce::AudioPlayHead::TimeSignature { 4, 4 });
+    return info;
+}
+
+HostHarness::HostHarness()
+    : plugin (dynamic_cast<MirkSeqAudioProcessor*> (createPluginFilter()))
+{
+    plugin->setPlayHead (&playHead);
+}
+
+HostHarness::~HostHarness()
+{
+    plugin->releaseResources();
+    plugin.reset();
+}
+
+void HostHarness::prepare (double rate, int maximumBlockSize)
+{
+    sampleRate = rate;
+
+    juce::AudioProcessor::BusesLayout layout;
+    layout.outputBuses.add (juce::AudioChannelSet::stereo());
+    plugin->setBusesLayout (layout);
+    plugin->setRateAndBufferSizeDetails (rate, maximumBlockSize);
+    plugin->prepareToPlay (rate, maximumBlockSize);
+    audio.setSize (2, maximumBlockSize);
+}
+
+juce::MidiBuffer HostHarness::processBlock (int numSamples, const juce::MidiBuffer& input)
+{
+    if (audio.getNumSamples() != numSamples)
+        audio.setSize (2, numSamples, false, false, true);
+
+    juce::MidiBuffer midi (input);
+    plugin->processBlock (audio, midi);
+
+    auto& state = playHead.state;
+
+    if (state.playing && state.advanceWhilePlaying)
+    {
+        state.ppq += numSamples / sampleRate * state.bpm / 60.0;
+        state.timeInSamples += numSamples;
+    }
+
+    samplesProcessed += numSamples;
+    return midi;
+}
+
+std::vector<TimedMidi> HostHarness::render (juce::int64 totalSamples, int blockSize)
+{
+    std::vector<TimedMidi> events;
+
+    for (juce::int64 done = 0; done < totalSamples;)
+    {
+        const auto n = (int) std::min<juce::int64> (blockSize, totalSamples - done);
+        const auto blockStart = samplesProcessed;
+
+        for (const auto metadata : processBlock (n))
+            events.push_back ({ blockStart + metadata.samplePosition, metadata.getMessage() });
+
+        done += n;
+    }
+
+    return events;
+}
+
+void HostHarness::setParameter (const juce::String& id, float plainValue)
+{
+    auto* parameter = plugin->parameterState.getParameter (id);
+    jassert (parameter != nullptr);
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+}
+
+float HostHarness::getParameter (const juce::String& id) const
+{
+    auto* parameter = plugin->parameterState.getParameter (id);
+    return parameter->convertFrom0to1 (parameter->getValue());
+}
+
+juce::MemoryBlock HostHarness::getState()
+{
+    juce::MemoryBlock block;
+    plugin->getStateInformation (block);
+    return block;
+}
+
+void HostHarness::setState (const juce::MemoryBlock& state)
+{
+    plugin->setStateInformation (state.getData(), (int) state.getSize());
+}
+
+std::vector<juce::MidiMessage> messagesOf (const juce::MidiBuffer& buffer)
+{
+    std::vector<juce::MidiMessage> result;
+
+    for (const auto metadata : buffer)
+        result.push_back (metadata.getMessage());
+
+    return result;
+}

@@ -1,0 +1,72 @@
+#include "TestEnvironment.h"
+
+#include <cstdlib>
+
+namespace juce
+{
+    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
+namespace TestEnvironment
+{
+    namespace
+    {
+        juce::File& home()
+        {
+            static juce::File folder;
+            return folder;
+        }
+    }
+
+    juce::File isolateHomeFolder()
+    {
+        auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                          .getNonexistentChildFile ("vure-test-home", "", false);
+        folder.createDirectory();
+        folder.getChildFile (".config").createDirectory();
+        folder.getChildFile ("Documents").createDirectory();
+
+       #if JUCE_WINDOWS
+        _putenv_s ("USERPROFILE", folder.getFullPathName().toRawUTF8());
+        _putenv_s ("APPDATA", folder.getChildFile (".config").getFullPathName().toRawUTF8());
+       #else
+        setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
+        setenv ("XDG_CONFIG_HOME", folder.getChildFile (".config").getFullPathName().toRawUTF8(), 1);
+        setenv ("XDG_DATA_HOME", folder.getChildFile (".local/share").getFullPathName().toRawUTF8(), 1);
+        unsetenv ("XDG_DOCUMENTS_DIR");
+       #endif
+
+        home() = folder;
+        return folder;
+    }
+
+    juce::File homeFolder()
+    {
+        return home();
+    }
+
+    void pumpMessages (int milliseconds)
+    {
+        const auto end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
+
+        while (juce::Time::getMillisecondCounterHiRes() < end)
+            if (! juce::dispatchNextMessageOnSystemQueue (true))
+                juce::Thread::sleep (1);
+    }
+
+    bool pumpMessagesUntil (std::function<bool()> condition, int timeoutMilliseconds)
+    {
+        const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMilliseconds;
+
+        while (! condition())
+        {
+            if (juce::Time::getMillisecondCounterHiRes() >= end)
+                return condition();
+
+            if (! juce::dispatchNextMessageOnSystemQueue (true))
+                juce::Thread::sleep (1);
+        }
+
+        return true;
+    }
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <juce_events/juce_events.h>
+
+#include <functional>
+
+namespace TestEnvironment
+{
+    /** Points HOME and the XDG folders at a fresh temporary folder, so no test ever reads or writes
+        the user's real settings, documents or presets. Called once by the test main before JUCE
+        starts. */
+    juce::File isolateHomeFolder();
+
+    /** The temporary home folder of this test run. */
+    juce::File homeFolder();
+
+    /** Runs the message loop for the given time: timers fire, async updates and command messages
+        are delivered. */
+    void pumpMessages (int milliseconds);
+
+    /** Runs the message loop until the condition holds or the timeout passes; returns the
+        condition's last answer. */
+    bool pumpMessagesUntil (std::function<bool()> condition, int timeoutMilliseconds = 2000);
+}
