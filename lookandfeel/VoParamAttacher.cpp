@@ -39,18 +39,28 @@ namespace
         if (tree.isValid() && ! tree.hasProperty (property))
             tree.setProperty (property, defaultValue, nullptr);
     }
+
+    /** A Value on the property; without a tree, a fresh empty Value, so the control drops any
+        earlier binding and shows its empty state. */
+    juce::Value valueOn (juce::ValueTree& tree, const juce::Identifier& property, juce::UndoManager* undo)
+    {
+        if (! tree.isValid())
+            return {};
+
+        return tree.getPropertyAsValue (property, undo, false);
+    }
 }
 
 void VoParamAttacher::attachButton (juce::ValueTree tree, const juce::Identifier& property, juce::Button& button)
 {
     createIfMissing (tree, property, 0);
-    button.getToggleStateValue().referTo (tree.getPropertyAsValue (property, undoManagerFor (tree), false));
+    button.getToggleStateValue().referTo (valueOn (tree, property, undoManagerFor (tree)));
 }
 
 void VoParamAttacher::attachComboBox (juce::ValueTree tree, const juce::Identifier& property, juce::ComboBox& comboBox)
 {
     createIfMissing (tree, property, 1);
-    comboBox.getSelectedIdAsValue().referTo (tree.getPropertyAsValue (property, undoManagerFor (tree), false));
+    comboBox.getSelectedIdAsValue().referTo (valueOn (tree, property, undoManagerFor (tree)));
     comboBox.setSelectedId ((int) tree.getProperty (property, 1), juce::sendNotification);
 }
 
@@ -59,6 +69,6 @@ void VoParamAttacher::attachSlider (juce::ValueTree tree, const juce::Identifier
 {
     createIfMissing (tree, property, (double) defaultValue);
     slider.setNormalisableRange (range);
-    slider.getValueObject().referTo (tree.getPropertyAsValue (property, undoManagerFor (tree), false));
+    slider.getValueObject().referTo (valueOn (tree, property, undoManagerFor (tree)));
     slider.setDoubleClickReturnValue (true, (double) defaultValue, juce::ModifierKeys::altModifier);
 }
