@@ -1,0 +1,33 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+/** How the looks that draw number outlines pick their entry and draw it. Every reader clamps its
+    index into the table it reads, so any value a control holds draws some entry. */
+namespace NumberOutlineDrawing
+{
+    /** The "prmid" of the value boxes of the global sequencer controls. */
+    enum CtrlBoxParameter
+    {
+        clockKnob = 0,
+        swingKnob = 1,
+        lengthKnob = 2,
+        velocityKnob = 3,
+        octaveKnob = 4,
+        transposeKnob = 5
+    };
+
+    /** The entry of MidiValueOutlines a pattern button draws: its text read as a decimal integer
+        (leading white space and a sign allowed; 0 when the text does not begin with a number),
+        clamped to 0..12. */
+    const char* forPatternButton (const juce::String& buttonText);
+
+    /** The entry a value box of the global sequencer controls draws for its knob and slider
+        value, or nullptr for a "prmid" outside 0..5, where the box draws its value as text. */
+    const char* forCtrlBox (int prmid, double sliderValue);
+
+    /** Draws an entry as every reader does: parses it into a fresh path, closes its last sub-path
+        if still open, fits it into the box with its proportions kept and centred, and fills it. A
+        box without area leaves the outline at its stored coordinates. */
+    void fill (juce::Graphics& g, const char* entry, juce::Rectangle<float> box, juce::Colour colour);
+}
