@@ -632,10 +632,14 @@ TEST (NumberOutlinePaths, ContactSheetOfAllLabels)
                 g.setColour (limitGuide);
                 frameLine ((float) table.widthLimit, frameTop, (float) table.widthLimit, frameBottom);
 
-                g.setColour (caption);
+                // Squeezed labels say so, in the colour of the limit they are pressed against.
+                const auto squeeze = expectedPlacement (table.labelFor (i), table.widthLimit).squeeze;
+                juce::String text = "[" + juce::String (i) + "] " + table.labelFor (i);
+                if (squeeze < 1.0)
+                    text << "  squeezed x" << juce::String (squeeze, 4);
+                g.setColour (squeeze < 1.0 ? limitGuide.brighter (0.6f) : caption);
                 g.setFont (captionFont);
-                g.drawText ("[" + juce::String (i) + "] " + table.labelFor (i), x + 4, top, tileWidth - 8, captionHeight,
-                            juce::Justification::centredLeft);
+                g.drawText (text, x + 4, top, tileWidth - 8, captionHeight, juce::Justification::centredLeft);
 
                 juce::Path outline;
                 outline.restoreFromString (juce::StringRef (table.entries[i]));
