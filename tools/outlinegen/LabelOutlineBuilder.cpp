@@ -28,6 +28,24 @@ LabelOutlineBuilder::LabelOutlineBuilder (const juce::MemoryBlock& fontData)
     if (typeface == nullptr || std::abs (typeface->getAscent() - sfnt.ascender() / faceHeightUnits) > 1.0e-4)
         throw SfntFace::FaceError ("JUCE reads other vertical metrics from the face than expected");
 
+    // A contour that begins between two off-curve points starts at their midpoint; where that has
+    // half units the construction rounds it down, JUCE keeps it. No label glyph of the faces used
+    // so far begins so, and a face whose glyphs do is refused rather than drawn differently.
+    for (auto c : juce::String ("0123456789+-/"))
+    {
+        juce::Path glyph;
+        typeface->getOutlineForGlyph ((int) c, glyph);
+        for (juce::Path::Iterator it (glyph); it.next();)
+        {
+            if (it.elementType != juce::Path::Iterator::startNewSubPath)
+                continue;
+
+            const auto x = it.x1 * faceHeightUnits, y = it.y1 * faceHeightUnits;
+            if (std::abs (x - std::round (x)) > 1.0e-2 || std::abs (y - std::round (y)) > 1.0e-2)
+                throw SfntFace::FaceError (std::string ("a contour of '") + (char) c + "' starts between two half units");
+        }
+    }
+
     labelFont = juce::Font (typeface)
                     .withHeight ((float) fontHeight)
                     .withExtraKerningFactor ((float) (trackingPerEm * sfnt.unitsPerEm() / faceHeightUnits));
