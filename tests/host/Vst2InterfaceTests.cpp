@@ -1,0 +1,344 @@
+#include "Vst2TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+    class Vst2Interface : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            ASSERT_NE (Vst2TestEnvironment::entryPoint(), nullptr);
+            std::string error;
+            ASSERT_TRUE (host.open (Vst2TestEnvironment::entryPoint(), error)) << error;
+            effect = host.getEffect();
+        }
+
+        /** Every event is a whole, short MIDI message inside the block it came with. */
+        static void expectWellFormed (const std::vector<ReceivedEvent>& events)
+        {
+            for (const auto& event : events)
+            {
+                SCOPED_TRACE ("event at sample " + std::to_string (event.sample));
+                EXPECT_EQ (event.type, kVstMidiType);
+                EXPECT_EQ (event.byteSize, (int) sizeof (VstMidiEvent));
+                EXPECT_GE (event.deltaFrames, 0);
+                EXPECT_LT (event.deltaFrames, event.blockSize);
+                ASSERT_FALSE (event.bytes.empty());
+                EXPECT_GE (event.bytes[0], 0x80);
+                EXPECT_LT (event.bytes[0], 0xf0) << "channel messages only";
+                EXPECT_EQ ((int) event.bytes.size(), midiMessageLength (event.bytes[0]));
+
+                for (size_t i = 1; i < event.bytes.size(); ++i)
+                    EXPECT_LT (event.bytes[i], 0x80) << "data byte " << i;
+            }
+        }
+
+        static bool contains (const std::vector<ReceivedEvent>& events, const std::vector<std::uint8_t>& bytes)
+        {
+            return std::any_of (events.begin(), events.end(), [&] (const ReceivedEvent& e) { return e.bytes == bytes; });
+        }
+
+        /** Every output sample of the last block is exactly zero. */
+        void expectSilentBlock (int numSamples)
+        {
+            for (int channel = 0; channel < effect->numOutputs; ++channel)
+            {
+                const auto& out = host.getOutput (channel);
+                const auto loud = std::find_if (out.begin(), out.begin() + numSamples, [] (float s) { return s != 0.0f; });
+                EXPECT_EQ (loud, out.begin() + numSamples)
+                    << "channel " << channel << " sample " << (loud - out.begin()) << " holds " << *loud;
+            }
+        }
+
+        Vst2Host host;
+        AEffect* effect = nullptr;
+    };
+
+    const char* const parameterNames[] = {
+        "Device Power", "Master Clock", "Master Length", "Swing", "Global Octave", "Global TP",
+        "Advance Mode", "Velo Row Min", "Velo Row Max", "CC Row CC Numb", "CC Row Min", "CC Row Max"
+    };
+}
+
+//==============================================================================
+TEST_F (Vst2Interface, IsAMidiEffectWithNoInputAndAStereoOutput)
+{
+    EXPECT_EQ (effect->magic, kEffectMagic);
+    EXPECT_EQ (effect->numInputs, 0);
+    EXPECT_EQ (effect->numOutputs, 2);
+    EXPECT_EQ (effect->numPrograms, 1);
+    EXPECT_EQ (effect->numParams, 12);
+
+    EXPECT_NE (effect->flags & effFlagsCanReplacing, 0) << "processReplacing";
+    EXPECT_NE (effect->flags & effFlagsProgramChunks, 0) << "state travels as a chunk";
+    EXPECT_NE (effect->flags & effFlagsHasEditor, 0);
+    EXPECT_EQ (effect->flags & effFlagsIsSynth, 0) << "a MIDI effect, not an instrument";
+    EXPECT_EQ (effect->flags & effFlagsCanDoubleReplacing, 0);
+    EXPECT_NE (effect->processReplacing, nullptr);
+
+    EXPECT_EQ (effect->uniqueID, (VstInt32) CCONST ('V', 'v', 'u', 'r'));
+    EXPECT_EQ (effect->version, 0x10000) << "1.0.0";
+    EXPECT_EQ (effect->initialDelay, 0);
+    EXPECT_EQ (host.dispatch (effGetVstVersion), 2400);
+}
+
+TEST_F (Vst2Interface, NamesItselfAndItsMaker)
+{
+    EXPECT_EQ (host.getText (effGetEffectName), "Varnex Vure");
+    EXPECT_EQ (host.getText (effGetProductString), "Varnex Vure");
+    EXPECT_EQ (host.getText (effGetVendorString), "Tolmar");
+    EXPECT_EQ (host.dispatch (effGetVendorVersion), 0x10000);
+}
+
+TEST_F (Vst2Interface, TakesAndSendsMidi)
+{
+    struct Case { const char* ability; VstIntPtr answer; };
+
+    const Case cases[] = {
+        { "receiveVstEvents",    1 },
+        { "receiveVstMidiEvent", 1 },
+        { "sendVstEvents",       1 },
+        { "sendVstMidiEvent",    1 },
+        { "receiveVstTimeInfo",  1 },
+        { "noSuchAbility",       0 },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (host.canDo (c.ability), c.answer) << c.ability;
+}
+
+TEST_F (Vst2Interface, ListsTwelveParametersWithNamesAndDefaultTexts)
+{
+    // Host order, the value each starts at (normalised) and the text shown for it.
+    struct Case { float value; const char* text; };
+
+    const Case defaults[12] = {
+        { 1.0f,         "ON" },     { 7.0f / 13.0f, "1/16" }, { 0.5f, "50" },  { 0.5f, "0%" },
+        { 0.5f,         "0 oct" },  { 0.5f,         "0" },    { 0.0f, "Clock" },
+        { 0.0f,         "0" },      { 1.0f,         "127" },  { 0.0f, "CC --" },
+        { 0.0f,         "0" },      { 1.0f,         "127" },
+    };
+
+    ASSERT_EQ (host.getNumParameters(), 12);
+
+    for (int i = 0; i < 12; ++i)
+    {
+        SCOPED_TRACE ("parameter " + std::to_string (i));
+        EXPECT_EQ (host.getParameterName (i), parameterNames[i]);
+        EXPECT_NEAR (host.getParameter (i), defaults[i].value, 1.0e-6f);
+        EXPECT_EQ (host.getParameterDisplay (i), defaults[i].text);
+        EXPECT_EQ (host.getParameterLabel (i), "");
+        EXPECT_EQ (host.dispatch (effCanBeAutomated, i), 1);
+    }
+}
+
+TEST_F (Vst2Interface, ShowsTheValueTextsOfHostValues)
+{
+    struct Case { int index; float value; const char* text; };
+
+    const Case cases[] = {
+        { 0, 0.0f, "OFF" },       { 0, 1.0f, "ON" },
+        { 1, 0.0f, "1/1" },       { 1, 7.0f / 13.0f, "1/16" },  { 1, 1.0f, "1/128" },  { 1, 3.0f / 13.0f, "1/4" },
+        { 2, 0.0f, "0" },         { 2, 0.5f, "50" },            { 2, 1.0f, "100" },    { 2, 0.999f, "99" },
+        { 3, 0.0f, "-100%" },     { 3, 0.5f, "0%" },            { 3, 1.0f, "100%" },
+        { 3, 0.498f, "-1%" },     { 3, 0.502f, "0%" },          // swing -0.004 and 0.004 round down
+        { 4, 0.0f, "-2 oct" },    { 4, 0.5f, "0 oct" },         { 4, 1.0f, "2 oct" },
+        { 5, 0.0f, "-12" },       { 5, 0.5f, "0" },             { 5, 1.0f, "12" },
+        { 6, 0.0f, "Clock" },     { 6, 0.5f, "Gate" },          { 6, 1.0f, "Midi Trig" },
+        { 7, 0.0f, "0" },         { 7, 0.5f, "63" },            { 7, 1.0f, "127" },
+        { 8, 0.0f, "0" },         { 8, 0.5f, "63" },            { 8, 1.0f, "127" },
+        { 9, 0.0f, "CC --" },     { 9, 1.0f / 128.0f, "CC 0" }, { 9, 1.0f, "CC 127" },
+        { 10, 0.0f, "0" },        { 10, 0.5f, "63" },           { 10, 1.0f, "127" },
+        { 11, 0.0f, "0" },        { 11, 0.5f, "63" },           { 11, 1.0f, "127" },
+    };
+
+    for (const auto& c : cases)
+    {
+        host.setParameter (c.index, c.value);
+        EXPECT_EQ (host.getParameterDisplay (c.index), c.text) << parameterNames[c.index] << " at " << c.value;
+    }
+}
+
+TEST_F (Vst2Interface, SnapsSteppedParametersToTheirSteps)
+{
+    host.setParameter (1, 0.52f);   // 6.76 of 0..13
+    EXPECT_FLOAT_EQ (host.getParameter (1), 7.0f / 13.0f);
+    EXPECT_EQ (host.getParameterDisplay (1), "1/16");
+
+    host.setParameter (9, 0.3f);    // 38.4 of 0..128
+    EXPECT_FLOAT_EQ (host.getParameter (9), 38.0f / 128.0f);
+    EXPECT_EQ (host.getParameterDisplay (9), "CC 37");
+}
+
+TEST_F (Vst2Interface, HasExactlyOneProgram)
+{
+    EXPECT_EQ (host.dispatch (effGetProgram), 0);
+    host.dispatch (effSetProgram, 0, 3);
+    EXPECT_EQ (host.dispatch (effGetProgram), 0);
+
+    EXPECT_EQ (host.getText (effGetProgramName), "");
+    char name[64] = "untouched";
+    EXPECT_EQ (host.dispatch (effGetProgramNameIndexed, 0, -1, name), 1);
+    EXPECT_STREQ (name, "");
+
+    std::strcpy (name, "untouched");
+    EXPECT_EQ (host.dispatch (effGetProgramNameIndexed, 5, -1, name), 0) << "program 5 does not exist";
+}
+
+TEST_F (Vst2Interface, ChunkIsTheStateBlob)
+{
+    const auto chunk = host.getChunk();
+    ASSERT_GT (chunk.size(), 9u);
+
+    const std::string magic (chunk.begin(), chunk.begin() + 4);
+    EXPECT_EQ (magic, "VC2!");
+
+    const auto length = (std::uint32_t) chunk[4] | ((std::uint32_t) chunk[5] << 8)
+                      | ((std::uint32_t) chunk[6] << 16) | ((std::uint32_t) chunk[7] << 24);
+    EXPECT_EQ (length, chunk.size() - 9);
+    EXPECT_EQ (chunk.back(), 0);
+
+    const std::string text (chunk.begin() + 8, chunk.end() - 1);
+    EXPECT_EQ (text.rfind ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <DAVEDADE ", 0), 0u) << text.substr (0, 80);
+    EXPECT_EQ (text.find ('\n'), std::string::npos) << "one line";
+
+    const auto params = text.find ("<mainparams");
+    const auto tree = text.find ("<maintree");
+    ASSERT_NE (params, std::string::npos);
+    ASSERT_NE (tree, std::string::npos);
+    EXPECT_LT (params, tree);
+}
+
+TEST_F (Vst2Interface, ChunkRoundTripRestoresTheState)
+{
+    // A fresh instance has not yet written its live lane values into its tree; the first load
+    // does, with their defaults. From then on a state goes round unchanged.
+    host.setChunk (host.getChunk());
+    const auto original = host.getChunk();
+    ASSERT_FALSE (original.empty());
+
+    EXPECT_EQ (host.setChunk (original), 0);
+    EXPECT_EQ (host.getChunk(), original) << "same bytes back";
+
+    // A changed state differs, and setting the original chunk brings the values back.
+    host.setParameter (1, 0.0f);
+    host.setParameter (3, 1.0f);
+    host.setParameter (9, 1.0f);
+    const auto changed = host.getChunk();
+    EXPECT_NE (changed, original);
+
+    host.setChunk (original);
+    EXPECT_EQ (host.getParameterDisplay (1), "1/16");
+    EXPECT_EQ (host.getParameterDisplay (3), "0%");
+    EXPECT_EQ (host.getParameterDisplay (9), "CC --");
+    EXPECT_EQ (host.getChunk(), original);
+
+    // And into a second, fresh instance: it takes on the changed state and reports the same bytes.
+    Vst2Host second;
+    std::string error;
+    ASSERT_TRUE (second.open (Vst2TestEnvironment::entryPoint(), error)) << error;
+    second.setChunk (changed);
+    EXPECT_EQ (second.getParameterDisplay (1), "1/1");
+    EXPECT_EQ (second.getParameterDisplay (3), "100%");
+    EXPECT_EQ (second.getParameterDisplay (9), "CC 127");
+    EXPECT_EQ (second.getChunk(), changed);
+}
+
+TEST_F (Vst2Interface, IgnoresChunksThatAreNoState)
+{
+    host.setParameter (1, 0.0f);
+    const auto before = host.getChunk();
+
+    const std::vector<std::vector<std::uint8_t>> junk = {
+        { 'V', 'C', '2', '!' },                                                      // too short
+        { 'V', 'C', '2', '!', 0, 0, 0, 0, '<', 'a', '/', '>', 0 },                    // length 0
+        { 'V', 'C', '2', '!', 0xff, 0xff, 0xff, 0xff, '<', 'a', '/', '>', 0 },        // negative length
+        { 'X', 'C', '2', '!', 4, 0, 0, 0, '<', 'a', '/', '>', 0 },                    // other magic
+        { 'V', 'C', '2', '!', 6, 0, 0, 0, 'n', 'o', ' ', 'x', 'm', 'l', 0 },          // not XML
+        std::vector<std::uint8_t> (100, 0xab),
+    };
+
+    for (const auto& chunk : junk)
+    {
+        host.setChunk (chunk);
+        EXPECT_EQ (host.getParameterDisplay (1), "1/1");
+        EXPECT_EQ (host.getChunk(), before) << "after a junk chunk of " << chunk.size() << " bytes";
+    }
+}
+
+TEST_F (Vst2Interface, ProcessesABlockWithTimeInfoAndMidiIn)
+{
+    constexpr int blockSize = 512;
+    host.prepare (48000.0, blockSize);
+    host.transport.playing = true;
+    host.transport.tempo = 120.0;
+    host.transport.ppqPosition = 0.0;
+
+    // A note the sequencer would never play itself: channel 16, note 127, velocity 1.
+    const std::vector<std::uint8_t> noteOn { 0x9f, 0x7f, 0x01 }, noteOff { 0x8f, 0x7f, 0x00 };
+    host.sendMidi (10, noteOn);
+    host.processBlock (blockSize);
+
+    EXPECT_GT (host.timeRequests.load(), 0) << "the plug-in follows the host's transport";
+    expectSilentBlock (blockSize);
+
+    // Two bars at 120 BPM, the note released on the way.
+    for (int block = 1; block * blockSize < 4 * 48000; ++block)
+    {
+        if (block == 40)
+            host.sendMidi (100, noteOff);
+
+        host.processBlock (blockSize);
+        expectSilentBlock (blockSize);
+    }
+
+    expectWellFormed (host.received);
+    EXPECT_FALSE (contains (host.received, noteOn)) << "incoming MIDI is not passed through";
+    EXPECT_FALSE (contains (host.received, noteOff)) << "incoming MIDI is not passed through";
+    EXPECT_EQ (host.eventsOutsideProcessing.load(), 0);
+
+    for (size_t i = 1; i < host.received.size(); ++i)
+        EXPECT_LE (host.received[i - 1].sample, host.received[i].sample) << "events in time order";
+}
+
+TEST_F (Vst2Interface, ProcessesWithoutTimeInfoAndWhileStopped)
+{
+    constexpr int blockSize = 256;
+    host.prepare (44100.0, blockSize);
+
+    host.transport.reportsTime = false;
+    for (int i = 0; i < 20; ++i)
+    {
+        host.processBlock (blockSize);
+        expectSilentBlock (blockSize);
+    }
+
+    host.transport.reportsTime = true;
+    host.transport.playing = false;
+    for (int i = 0; i < 20; ++i)
+    {
+        host.processBlock (i % 2 == 0 ? blockSize : 37);   // hosts also send short blocks
+        expectSilentBlock (i % 2 == 0 ? blockSize : 37);
+    }
+
+    // A transport that reports playing but no position, then starts at a negative position.
+    host.transport.playing = true;
+    host.transport.ppqValid = false;
+    for (int i = 0; i < 10; ++i)
+        host.processBlock (blockSize);
+
+    host.transport.ppqValid = true;
+    host.transport.ppqPosition = -1.0;
+    for (int i = 0; i < 40; ++i)
+        host.processBlock (blockSize);
+
+    expectWellFormed (host.received);
+    EXPECT_EQ (host.eventsOutsideProcessing.load(), 0);
+}

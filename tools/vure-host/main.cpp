@@ -1,0 +1,325 @@
+/*  vure-host: plays an installed Varnex Vure through its VST2 entry and prints the MIDI it produces.
+
+    Output: one line per event, "sample byte byte ...", the sample counted from the start of play
+    and the bytes in upper-case hex. Nothing else goes to standard output, and for a given plug-in
+    state and transport the lines are always the same.
+*/
+
+#include "PluginLibrary.h"
+#include "Vst2Host.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+    struct Options
+    {
+        std::string pluginPath;
+        std::string stateFile;
+        std::vector<std::pair<std::string, float>> parameters;
+        double bars = 4.0;
+        double bpm = 120.0;
+        int timeSigNumerator = 4;
+        int timeSigDenominator = 4;
+        double sampleRate = 48000.0;
+        int blockSize = 512;
+        bool listParameters = false;
+    };
+
+    void printUsage (std::FILE* to)
+    {
+        std::fprintf (to,
+            "usage: vure-host [options]\n"
+            "Plays the plug-in through its VST2 entry and prints each MIDI event it sends as\n"
+            "\"sample bytes...\" (hex), the sample counted from the start of play.\n"
+            "\n"
+            "  --plugin PATH       the plug-in library (default: %s)\n"
+            "  --state FILE        load this state first: a host chunk (\"VC2!...\") or a preset file's XML\n"
+            "  --param NAME=VALUE  set a parameter, by name or host index, to a normalised value 0..1\n"
+            "                      (repeatable, applied in order after the state)\n"
+            "  --bars N            bars to play (default 4)\n"
+            "  --bpm X             tempo in beats per minute (default 120)\n"
+            "  --timesig N/D       time signature (default 4/4)\n"
+            "  --rate HZ           sample rate (default 48000)\n"
+            "  --block N           block size in samples (default 512)\n"
+            "  --list-parameters   print \"index name = text\" for every parameter instead of playing\n"
+            "  --help              this text\n",
+            HostPlatform::getDefaultPluginPath().c_str());
+    }
+
+    bool parseNumber (const std::string& text, double& result)
+    {
+        try
+        {
+            size_t used = 0;
+            result = std::stod (text, &used);
+            return used == text.size() && std::isfinite (result);
+        }
+        catch (...)
+        {
+            return false;
+        }
+    }
+
+    bool parseInteger (const std::string& text, int& result)
+    {
+        double value = 0.0;
+
+        if (! parseNumber (text, value) || value != std::floor (value) || std::abs (value) > 1.0e9)
+            return false;
+
+        result = (int) value;
+        return true;
+    }
+
+    /** Returns an error message, or an empty string when the options are good. */
+    std::string parseOptions (int argc, char** argv, Options& options)
+    {
+        options.pluginPath = HostPlatform::getDefaultPluginPath();
+
+        for (int i = 1; i < argc; ++i)
+        {
+            const std::string option = argv[i];
+
+            if (option == "--help" || option == "-h")
+            {
+                printUsage (stdout);
+                std::exit (0);
+            }
+
+            if (option == "--list-parameters")
+            {
+                options.listParameters = true;
+                continue;
+            }
+
+            static const char* const optionsWithValue[] = { "--plugin", "--state", "--param", "--bars",
+                                                            "--bpm", "--timesig", "--rate", "--block" };
+
+            if (std::find (std::begin (optionsWithValue), std::end (optionsWithValue), option) == std::end (optionsWithValue))
+                return "unknown option " + option;
+
+            if (i + 1 >= argc)
+                return option + " needs a value";
+
+            const std::string value = argv[++i];
+
+            if (option == "--plugin")
+            {
+                options.pluginPath = value;
+            }
+            else if (option == "--state")
+            {
+                options.stateFile = value;
+            }
+            else if (option == "--param")
+            {
+                const auto equals = value.rfind ('=');
+                double number = 0.0;
+
+                if (equals == std::string::npos || equals == 0 || ! parseNumber (value.substr (equals + 1), number)
+                     || number < 0.0 || number > 1.0)
+                    return "--param wants NAME=VALUE with a value from 0 to 1, not \"" + value + "\"";
+
+                options.parameters.emplace_back (value.substr (0, equals), (float) number);
+            }
+            else if (option == "--bars")
+            {
+                if (! parseNumber (value, options.bars) || options.bars <= 0.0 || options.bars > 10000.0)
+                    return "--bars wants a number of bars above 0";
+            }
+            else if (option == "--bpm")
+            {
+                if (! parseNumber (value, options.bpm) || options.bpm < 1.0 || options.bpm > 999.0)
+                    return "--bpm wants a tempo from 1 to 999";
+            }
+            else if (option == "--timesig")
+            {
+                const auto slash = value.find ('/');
+
+                if (slash == std::string::npos
+                     || ! parseInteger (value.substr (0, slash), options.timeSigNumerator)
+                     || ! parseInteger (value.substr (slash + 1), options.timeSigDenominator)
+                     || options.timeSigNumerator < 1 || options.timeSigNumerator > 64
+                     || options.timeSigDenominator < 1 || options.timeSigDenominator > 64)
+                    return "--timesig wants N/D, such as 4/4 or 7/8";
+            }
+            else if (option == "--rate")
+            {
+                if (! parseNumber (value, options.sampleRate) || options.sampleRate < 1000.0 || options.sampleRate > 768000.0)
+                    return "--rate wants a sample rate from 1000 to 768000";
+            }
+            else if (option == "--block")
+            {
+                if (! parseInteger (value, options.blockSize) || options.blockSize < 1 || options.blockSize > 65536)
+                    return "--block wants a block size from 1 to 65536";
+            }
+        }
+
+        return {};
+    }
+
+    /** A state as the host's set-chunk call takes it. Preset files hold the same element as text;
+        they are wrapped the way the plug-in wraps its chunk: "VC2!", the text's length (32-bit
+        little-endian), the text and a zero byte. */
+    bool readStateFile (const std::string& path, std::vector<std::uint8_t>& chunk, std::string& error)
+    {
+        std::ifstream in (std::filesystem::u8path (path), std::ios::binary);
+
+        if (! in)
+        {
+            error = "cannot read " + path;
+            return false;
+        }
+
+        std::vector<std::uint8_t> content ((std::istreambuf_iterator<char> (in)), std::istreambuf_iterator<char>());
+
+        if (content.size() >= 8 && std::equal (content.begin(), content.begin() + 4, "VC2!"))
+        {
+            chunk = std::move (content);
+            return true;
+        }
+
+        if (content.size() >= 3 && content[0] == 0xef && content[1] == 0xbb && content[2] == 0xbf)
+            content.erase (content.begin(), content.begin() + 3);
+
+        if (content.empty() || content.size() > 0x7fffffffu)
+        {
+            error = path + " holds no state";
+            return false;
+        }
+
+        const auto length = (std::uint32_t) content.size();
+        chunk = { 'V', 'C', '2', '!',
+                  (std::uint8_t) (length & 0xff), (std::uint8_t) ((length >> 8) & 0xff),
+                  (std::uint8_t) ((length >> 16) & 0xff), (std::uint8_t) ((length >> 24) & 0xff) };
+        chunk.insert (chunk.end(), content.begin(), content.end());
+        chunk.push_back (0);
+        return true;
+    }
+
+    int findParameterByNameOrIndex (Vst2Host& host, const std::string& key)
+    {
+        int index = -1;
+
+        if (parseInteger (key, index))
+            return index >= 0 && index < host.getNumParameters() ? index : -1;
+
+        return host.findParameter (key);
+    }
+
+    int run (const Options& options)
+    {
+        std::string error;
+        std::vector<std::uint8_t> state;
+
+        if (! options.stateFile.empty() && ! readStateFile (options.stateFile, state, error))
+        {
+            std::fprintf (stderr, "vure-host: %s\n", error.c_str());
+            return 1;
+        }
+
+        PluginLibrary library;
+        const auto entry = Vst2Host::loadEntryPoint (library, options.pluginPath, error);
+
+        if (entry == nullptr)
+        {
+            std::fprintf (stderr, "vure-host: %s\n", error.c_str());
+            return 1;
+        }
+
+        int result = 0;
+
+        {
+            Vst2Host host;
+
+            if (! host.open (entry, error))
+            {
+                std::fprintf (stderr, "vure-host: %s\n", error.c_str());
+                return 1;
+            }
+
+            if (! state.empty())
+                host.setChunk (state);
+
+            for (const auto& [key, value] : options.parameters)
+            {
+                const auto index = findParameterByNameOrIndex (host, key);
+
+                if (index < 0)
+                {
+                    std::fprintf (stderr, "vure-host: the plug-in has no parameter \"%s\"\n", key.c_str());
+                    return 1;
+                }
+
+                host.setParameter (index, value);
+            }
+
+            if (options.listParameters)
+            {
+                for (int i = 0; i < host.getNumParameters(); ++i)
+                    std::printf ("%d %s = %s\n", i, host.getParameterName (i).c_str(), host.getParameterDisplay (i).c_str());
+            }
+            else
+            {
+                host.transport.playing = true;
+                host.transport.tempo = options.bpm;
+                host.transport.timeSigNumerator = options.timeSigNumerator;
+                host.transport.timeSigDenominator = options.timeSigDenominator;
+
+                host.prepare (options.sampleRate, options.blockSize);
+
+                // Work the plug-in hands to its message thread after a state load settles first, so
+                // that every run plays the same.
+                host.idle (200);
+
+                const auto quartersPerBar = options.timeSigNumerator * 4.0 / options.timeSigDenominator;
+                const auto totalSamples = (std::int64_t) std::llround (options.bars * quartersPerBar * 60.0 / options.bpm * options.sampleRate);
+
+                for (std::int64_t done = 0; done < totalSamples; done += options.blockSize)
+                    host.processBlock ((int) std::min<std::int64_t> (options.blockSize, totalSamples - done));
+
+                for (const auto& event : host.received)
+                    std::printf ("%s\n", formatEventLine (event).c_str());
+
+                if (host.eventsOutsideProcessing > 0)
+                {
+                    std::fprintf (stderr, "vure-host: the plug-in sent %d events outside processing\n",
+                                  host.eventsOutsideProcessing.load());
+                    result = 1;
+                }
+            }
+
+            host.close();
+        }
+
+        std::fflush (stdout);
+        return result;
+    }
+}
+
+int main (int argc, char** argv)
+{
+    HostPlatform::useUnixLineEndsOnStandardOutput();
+
+    Options options;
+    const auto problem = parseOptions (argc, argv, options);
+
+    if (! problem.empty())
+    {
+        std::fprintf (stderr, "vure-host: %s\n\n", problem.c_str());
+        printUsage (stderr);
+        return 2;
+    }
+
+    return run (options);
+}
