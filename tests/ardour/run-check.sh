@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# The plug-in in a real host: Debian's Ardour 7, with no display and nothing of the user's home.
+#  1. Ardour's VST scanner sees "Varnex Vure" with MIDI in and out, no audio input and a stereo output.
+#  2. A session with a MIDI track holding the plug-in lists its twelve parameters by name; every
+#     parameter gets a value of its own and the session is saved (create-session.lua).
+#  3. A new process loads the session: the values come back (reload-session.lua).
+#  4. The stored plug-in state is changed in the saved session file and the session is loaded
+#     again: the changed value comes back, so the reload really goes through the plug-in's own
+#     state restore and not only through values the host keeps for itself.
+# Usage: tests/ardour/run-check.sh [PATH/TO/Varnex Vure.so]   (default: the build folder's)
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+plugin="${1:-$here/../../build/VarnexVure_artefacts/Release/VST/Varnex Vure.so}"
+
+if [ ! -f "$plugin" ]; then
+    echo "No plug-in at $plugin: build it first." >&2
+    exit 1
+fi
+
+scanner="$(dpkg -L ardour 2>/dev/null | grep '/ardour-vst-scanner$' | head -n 1 || true)"
+if [ -z "$scanner" ] || [ ! -x "$scanner" ] || ! command -v ardour7-lua >/dev/null; then
+    echo "Ardour 7 is not installed (Debian package ardour)." >&2
+    exit 1
+fi
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/vure-ardour.XXXXXX")"
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/plugins" "$work/config" "$work/cache" "$work/home" "$work/sessions"
+
+# Ardour looks only in LXVST_PATH, keeps its configuration and scan cache in the XDG folders, and
+# the plug-in keeps its settings under HOME: all of them private to this run.
+export LXVST_PATH="$work/plugins" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" HOME="$work/home"
+installed="$work/plugins/Varnex Vure.so"
+cp "$plugin" "$installed"
+# The session only reads the scanner's cache, and only an entry newer than the binary; the cache
+# keeps whole seconds.
+touch -d '-10 seconds' "$installed"
+
+passed=0
+failed=0
+check() {   # check DESCRIPTION COMMAND...
+    local what="$1"; shift
+    if "$@"; then
+        passed=$((passed + 1)); echo "PASS: $what"
+    else
+        failed=$((failed + 1)); echo "FAIL: $what"
+    fi
+}
+
+# ---- 1. the scanner
+scan="$(LD_LIBRARY_PATH="$(dirname "$scanner")" "$scanner" -f -v "$installed" 2>&1)" || true
+info="$(printf '%s\n' "$scan" | grep -m 1 '<VST2Info ' || true)"
+echo "scanner: ${info#"${info%%[![:space:]]*}"}"
+attribute() { printf '%s\n' "$info" | sed -n "s/.* $1=\"\([^\"]*\)\".*/\1/p"; }
+check "the scanner reports the plug-in" test -n "$info"
+check "named \"Varnex Vure\"" test "$(attribute name)" = "Varnex Vure"
+check "no audio input" test "$(attribute n_inputs)" = 0
+check "a stereo output" test "$(attribute n_outputs)" = 2
+check "MIDI in" test "$(attribute n_midi_inputs)" = 1
+check "MIDI out" test "$(attribute n_midi_outputs)" = 1
+check "not an instrument" test "$(attribute is_instrument)" = 0
+
+# ---- 2 to 4: sessions, each in its own process (a second close in one process hangs).
+run_lua() {   # run_lua LOG SCRIPT ARGS...: passes when the script ends with "N passed, 0 failed"
+    local log="$1" script="$2"; shift 2
+    local status=0
+    stdbuf -oL timeout 300 ardour7-lua "$here/$script" "$here" "$@" >"$log" 2>&1 || status=$?
+    if [ "$script" = create-session.lua ]; then
+        grep -E '^(FAIL|streams|parameter [0-9]+:|[0-9]+ passed)' "$log" | sed 's/^/    /' || true
+    else
+        grep -E '^(FAIL|[0-9]+ passed)' "$log" | sed 's/^/    /' || true
+    fi
+    if [ "$status" -ne 0 ] || ! tail -n 5 "$log" | grep -qE '^[0-9]+ passed, 0 failed$'; then
+        echo "    (exit status $status; the log follows)"
+        sed 's/^/    | /' "$log"
+        return 1
+    fi
+}
+
+session="$work/sessions/check"
+check "a session with the plug-in is built and saved" run_lua "$work/create.log" create-session.lua "$session" check
+check "the values come back when the session is loaded" run_lua "$work/reload.log" reload-session.lua "$session" check
+
+# Change Master Length (host index 2) from 0.25 to 0.75 inside the stored chunk only; the text
+# keeps its length, so the chunk's length field stays right.
+session_file="$session/check.ardour"
+changed_chunk() {
+    local stored
+    stored="$(sed -n 's/.*<chunk program="0">\([^<]*\)<\/chunk>.*/\1/p' "$session_file" | head -n 1)"
+    [ -n "$stored" ] || return 1
+    printf '%s' "$stored" | base64 -d | LC_ALL=C sed 's/<PARAM id="A_d" value="0.25"\/>/<PARAM id="A_d" value="0.75"\/>/' | base64 -w 0
+}
+if new_chunk="$(changed_chunk)" && [ -n "$new_chunk" ] && printf '%s' "$new_chunk" | base64 -d | LC_ALL=C grep -aq 'id="A_d" value="0.75"'; then
+    sed -i "s|<chunk program=\"0\">[^<]*</chunk>|<chunk program=\"0\">$new_chunk</chunk>|" "$session_file"
+    check "a changed stored state is what the reload restores" run_lua "$work/changed.log" reload-session.lua "$session" check 2=0.75
+else
+    check "the saved session holds the plug-in's chunk with Master Length 0.25" false
+fi
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
