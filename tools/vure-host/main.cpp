@@ -25,6 +25,7 @@ namespace
     {
         std::string pluginPath;
         std::string stateFile;
+        std::string saveStateFile;
         std::vector<std::pair<std::string, float>> parameters;
         double bars = 4.0;
         double bpm = 120.0;
@@ -51,6 +52,7 @@ namespace
             "  --timesig N/D       time signature (default 4/4)\n"
             "  --rate HZ           sample rate (default 48000)\n"
             "  --block N           block size in samples (default 512)\n"
+            "  --save-state FILE   write the plug-in's state chunk to FILE at the end\n"
             "  --list-parameters   print \"index name = text\" for every parameter instead of playing\n"
             "  --help              this text\n",
             HostPlatform::getDefaultPluginPath().c_str());
@@ -102,7 +104,7 @@ namespace
                 continue;
             }
 
-            static const char* const optionsWithValue[] = { "--plugin", "--state", "--param", "--bars",
+            static const char* const optionsWithValue[] = { "--plugin", "--state", "--save-state", "--param", "--bars",
                                                             "--bpm", "--timesig", "--rate", "--block" };
 
             if (std::find (std::begin (optionsWithValue), std::end (optionsWithValue), option) == std::end (optionsWithValue))
@@ -120,6 +122,10 @@ namespace
             else if (option == "--state")
             {
                 options.stateFile = value;
+            }
+            else if (option == "--save-state")
+            {
+                options.saveStateFile = value;
             }
             else if (option == "--param")
             {
@@ -295,6 +301,19 @@ namespace
                 {
                     std::fprintf (stderr, "vure-host: the plug-in sent %d events outside processing\n",
                                   host.eventsOutsideProcessing.load());
+                    result = 1;
+                }
+            }
+
+            if (! options.saveStateFile.empty())
+            {
+                const auto chunk = host.getChunk();
+                std::ofstream out (std::filesystem::u8path (options.saveStateFile), std::ios::binary | std::ios::trunc);
+                out.write (reinterpret_cast<const char*> (chunk.data()), (std::streamsize) chunk.size());
+
+                if (! out.flush())
+                {
+                    std::fprintf (stderr, "vure-host: cannot write %s\n", options.saveStateFile.c_str());
                     result = 1;
                 }
             }
