@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -60,6 +61,29 @@ namespace
         Vst2Host host;
         AEffect* effect = nullptr;
     };
+
+    /** The demo pattern of tools/vure-host/demo.davedade, step by step: clock 1/16, chromatic
+        scale, the gate lane on these steps and the pitch lane at these notes. */
+    constexpr bool demoGate[16]  = { 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 1, 1, 1 };
+    constexpr int demoPitch[16]  = { 48, 52, 55, 60, 55, 52, 48, 52, 55, 60, 64, 60, 55, 52, 50, 48 };
+
+    /** Loads the demo pattern into a prepared host and plays it from the start. */
+    std::vector<ReceivedEvent> playDemo (Vst2Host& host, int blockSize, std::int64_t totalSamples)
+    {
+        std::vector<std::uint8_t> chunk;
+        std::string error;
+        EXPECT_TRUE (readStateChunk (Vst2TestEnvironment::demoStatePath(), chunk, error)) << error;
+        host.setChunk (chunk);
+
+        host.prepare (48000.0, blockSize);
+        host.transport = {};
+        host.idle (200);   // the state load leaves the scale's note lists to the message thread
+
+        for (std::int64_t done = 0; done < totalSamples; done += blockSize)
+            host.processBlock ((int) std::min<std::int64_t> (blockSize, totalSamples - done));
+
+        return host.received;
+    }
 
     const char* const parameterNames[] = {
         "Device Power", "Master Clock", "Master Length", "Swing", "Global Octave", "Global TP",
@@ -341,4 +365,63 @@ TEST_F (Vst2Interface, ProcessesWithoutTimeInfoAndWhileStopped)
 
     expectWellFormed (host.received);
     EXPECT_EQ (host.eventsOutsideProcessing.load(), 0);
+}
+
+TEST_F (Vst2Interface, PlaysItsStepsInTimeWithTheHost)
+{
+    // Two bars of 4/4 at 120 BPM and 48 kHz; a 1/16 step lasts 6000 samples.
+    constexpr double stepSamples = 6000.0;
+    const auto events = playDemo (host, 512, 192000);
+    expectWellFormed (events);
+
+    int heldNote = -1;
+
+    for (const auto& event : events)
+    {
+        SCOPED_TRACE ("event at sample " + std::to_string (event.sample));
+        const auto status = event.bytes[0];
+        ASSERT_EQ (event.bytes.size(), 3u) << "notes only: the demo's CC lane is off";
+
+        if (status == 0x90 && event.bytes[2] > 0)
+        {
+            // A note starts on a step whose gate is on, at that step's pitch.
+            const auto step = (std::int64_t) std::llround (event.sample / stepSamples);
+            EXPECT_NEAR ((double) event.sample, step * stepSamples, 32.0);
+            EXPECT_TRUE (demoGate[step % 16]) << "step " << step % 16 << " is off";
+            EXPECT_EQ (event.bytes[1], demoPitch[step % 16]) << "step " << step % 16;
+            EXPECT_GT (event.bytes[2], 0);
+
+            // One note at a time: the demo has no slides, so a note ends before the next starts.
+            EXPECT_EQ (heldNote, -1) << "note " << heldNote << " still sounds";
+            heldNote = event.bytes[1];
+        }
+        else
+        {
+            EXPECT_EQ (status, 0x80) << "note-offs on channel 1";
+            EXPECT_EQ (event.bytes[1], heldNote) << "a note-off for the sounding note";
+            heldNote = -1;
+        }
+    }
+}
+
+TEST_F (Vst2Interface, PlaysTheSameWhateverTheBlockSize)
+{
+    const auto reference = playDemo (host, 512, 96000);
+
+    for (const int blockSize : { 37, 1024, 4096 })
+    {
+        SCOPED_TRACE ("blocks of " + std::to_string (blockSize));
+        Vst2Host other;
+        std::string error;
+        ASSERT_TRUE (other.open (Vst2TestEnvironment::entryPoint(), error)) << error;
+        const auto events = playDemo (other, blockSize, 96000);
+
+        ASSERT_EQ (events.size(), reference.size());
+
+        for (size_t i = 0; i < events.size(); ++i)
+        {
+            EXPECT_EQ (events[i].bytes, reference[i].bytes) << "event " << i;
+            EXPECT_NEAR ((double) events[i].sample, (double) reference[i].sample, 2.0) << "event " << i;
+        }
+    }
 }

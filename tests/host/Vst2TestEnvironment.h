@@ -12,4 +12,7 @@ namespace Vst2TestEnvironment
 
     /** The library's path as the tests loaded it. */
     const std::string& pluginPath();
+
+    /** The demo pattern's preset file (VURE_DEMO_STATE from the environment, or the source tree's). */
+    std::string demoStatePath();
 }

@@ -73,6 +73,12 @@ namespace Vst2TestEnvironment
 {
     Vst2Host::EntryPoint entryPoint()      { return loadedEntry(); }
     const std::string& pluginPath()        { return pathToTest(); }
+
+    std::string demoStatePath()
+    {
+        const auto path = HostPlatform::getEnvironmentVariable ("VURE_DEMO_STATE");
+        return path.empty() ? std::string (VURE_DEMO_STATE) : path;
+    }
 }
 
 int main (int argc, char** argv)

@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 namespace
@@ -84,6 +87,42 @@ std::string formatEventLine (const ReceivedEvent& event)
     }
 
     return line;
+}
+
+bool readStateChunk (const std::string& path, std::vector<std::uint8_t>& chunk, std::string& error)
+{
+    std::ifstream in (std::filesystem::u8path (path), std::ios::binary);
+
+    if (! in)
+    {
+        error = "cannot read " + path;
+        return false;
+    }
+
+    std::vector<std::uint8_t> content ((std::istreambuf_iterator<char> (in)), std::istreambuf_iterator<char>());
+
+    if (content.size() >= 8 && std::equal (content.begin(), content.begin() + 4, "VC2!"))
+    {
+        chunk = std::move (content);
+        return true;
+    }
+
+    if (content.size() >= 3 && content[0] == 0xef && content[1] == 0xbb && content[2] == 0xbf)
+        content.erase (content.begin(), content.begin() + 3);
+
+    if (content.empty() || content.size() > 0x7fffffffu)
+    {
+        error = path + " holds no state";
+        return false;
+    }
+
+    const auto length = (std::uint32_t) content.size();
+    chunk = { 'V', 'C', '2', '!',
+              (std::uint8_t) (length & 0xff), (std::uint8_t) ((length >> 8) & 0xff),
+              (std::uint8_t) ((length >> 16) & 0xff), (std::uint8_t) ((length >> 24) & 0xff) };
+    chunk.insert (chunk.end(), content.begin(), content.end());
+    chunk.push_back (0);
+    return true;
 }
 
 //==============================================================================

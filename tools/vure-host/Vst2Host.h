@@ -144,3 +144,7 @@ int midiMessageLength (std::uint8_t status);
 
 /** One line of the host tool's output: the sample, then the bytes in upper-case hex, space separated. */
 std::string formatEventLine (const ReceivedEvent& event);
+
+/** Reads a state for effSetChunk: a chunk as a host stores it ("VC2!", length, XML, zero byte), or
+    a preset file's XML text, which is wrapped the same way. False and a message on failure. */
+bool readStateChunk (const std::string& path, std::vector<std::uint8_t>& chunk, std::string& error);

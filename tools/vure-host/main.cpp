@@ -174,45 +174,6 @@ namespace
         return {};
     }
 
-    /** A state as the host's set-chunk call takes it. Preset files hold the same element as text;
-        they are wrapped the way the plug-in wraps its chunk: "VC2!", the text's length (32-bit
-        little-endian), the text and a zero byte. */
-    bool readStateFile (const std::string& path, std::vector<std::uint8_t>& chunk, std::string& error)
-    {
-        std::ifstream in (std::filesystem::u8path (path), std::ios::binary);
-
-        if (! in)
-        {
-            error = "cannot read " + path;
-            return false;
-        }
-
-        std::vector<std::uint8_t> content ((std::istreambuf_iterator<char> (in)), std::istreambuf_iterator<char>());
-
-        if (content.size() >= 8 && std::equal (content.begin(), content.begin() + 4, "VC2!"))
-        {
-            chunk = std::move (content);
-            return true;
-        }
-
-        if (content.size() >= 3 && content[0] == 0xef && content[1] == 0xbb && content[2] == 0xbf)
-            content.erase (content.begin(), content.begin() + 3);
-
-        if (content.empty() || content.size() > 0x7fffffffu)
-        {
-            error = path + " holds no state";
-            return false;
-        }
-
-        const auto length = (std::uint32_t) content.size();
-        chunk = { 'V', 'C', '2', '!',
-                  (std::uint8_t) (length & 0xff), (std::uint8_t) ((length >> 8) & 0xff),
-                  (std::uint8_t) ((length >> 16) & 0xff), (std::uint8_t) ((length >> 24) & 0xff) };
-        chunk.insert (chunk.end(), content.begin(), content.end());
-        chunk.push_back (0);
-        return true;
-    }
-
     int findParameterByNameOrIndex (Vst2Host& host, const std::string& key)
     {
         int index = -1;
@@ -228,7 +189,7 @@ namespace
         std::string error;
         std::vector<std::uint8_t> state;
 
-        if (! options.stateFile.empty() && ! readStateFile (options.stateFile, state, error))
+        if (! options.stateFile.empty() && ! readStateChunk (options.stateFile, state, error))
         {
             std::fprintf (stderr, "vure-host: %s\n", error.c_str());
             return 1;
