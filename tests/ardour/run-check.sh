@@ -7,10 +7,16 @@
 #  4. The stored plug-in state is changed in the saved session file and the session is loaded
 #     again: the changed value comes back, so the reload really goes through the plug-in's own
 #     state restore and not only through values the host keeps for itself.
-# Usage: tests/ardour/run-check.sh [PATH/TO/Varnex Vure.so]   (default: the build folder's)
+#  5. With the command-line host given: the demo pattern goes into the session as the stored
+#     state, Ardour plays two bars at 120 BPM and captures the plug-in's MIDI, and the capture
+#     holds the same events as the command-line host's run, at the same distances from the first
+#     (within 100 samples: Ardour's own latency shifts the capture as a whole).
+# Usage: tests/ardour/run-check.sh [PATH/TO/Varnex Vure.so [PATH/TO/vure-host]]
+#        (default: the build folder's plug-in, and no play check)
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 plugin="${1:-$here/../../build/VarnexVure_artefacts/Release/VST/Varnex Vure.so}"
+vure_host="${2:-}"
 
 if [ ! -f "$plugin" ]; then
     echo "No plug-in at $plugin: build it first." >&2
@@ -25,7 +31,9 @@ fi
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/vure-ardour.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/plugins" "$work/config" "$work/cache" "$work/home" "$work/sessions"
+mkdir -p "$work/plugins" "$work/config/ardour7/scripts" "$work/cache" "$work/home" "$work/sessions"
+# The session finds Lua DSP scripts in the configuration folder.
+cp "$here/dsp/vure-midi-capture.lua" "$work/config/ardour7/scripts/"
 
 # Ardour looks only in LXVST_PATH, keeps its configuration and scan cache in the XDG folders, and
 # the plug-in keeps its settings under HOME: all of them private to this run.
@@ -95,6 +103,44 @@ if new_chunk="$(changed_chunk)" && [ -n "$new_chunk" ] && printf '%s' "$new_chun
     check "a changed stored state is what the reload restores" run_lua "$work/changed.log" reload-session.lua "$session" check 2=0.75
 else
     check "the saved session holds the plug-in's chunk with Master Length 0.25" false
+fi
+
+# ---- 5. playing, against the command-line host's run of the same state
+replace_chunk() {   # replace_chunk FILE: the session's stored plug-in state becomes FILE's bytes
+    local encoded
+    encoded="$(base64 -w 0 "$1")"
+    sed -i "s|<chunk program=\"0\">[^<]*</chunk>|<chunk program=\"0\">$encoded</chunk>|" "$session_file"
+}
+same_events() {   # same_events REFERENCE CAPTURED: lines "sample bytes..."
+    awk 'NR == FNR { ref[++n] = $0; next }
+         { cap[++m] = $0 }
+         END {
+             printf "    the host tool sent %d events, Ardour captured %d\n", n, m
+             if (m < n) exit 1
+             split (ref[1], r0, " "); split (cap[1], c0, " ")
+             for (i = 1; i <= n; i++) {
+                 split (ref[i], r, " "); split (cap[i], c, " ")
+                 if (substr (ref[i], length (r[1]) + 1) != substr (cap[i], length (c[1]) + 1)) {
+                     printf "    event %d: Ardour has \"%s\", the host tool \"%s\"\n", i, cap[i], ref[i]; bad = 1
+                 }
+                 d = (c[1] - c0[1]) - (r[1] - r0[1]); if (d < 0) d = -d
+                 if (d > 100) { printf "    event %d is %d samples off\n", i, d; bad = 1 }
+             }
+             exit bad
+         }' "$1" "$2"
+}
+if [ -n "$vure_host" ]; then
+    demo="$here/../../tools/vure-host/demo.davedade"
+    if "$vure_host" --plugin "$installed" --state "$demo" --bars 2 --bpm 120 --rate 48000 \
+           --save-state "$work/demo.chunk" >"$work/reference.txt" 2>"$work/reference.log"; then
+        replace_chunk "$work/demo.chunk"
+        check "Ardour plays the demo pattern" run_lua "$work/play.log" play-session.lua "$session" check 2
+        sed -n 's/^event //p' "$work/play.log" >"$work/captured.txt"
+        check "Ardour's capture holds the host tool's events" same_events "$work/reference.txt" "$work/captured.txt"
+    else
+        cat "$work/reference.log"
+        check "the host tool plays the demo pattern" false
+    fi
 fi
 
 echo "$passed passed, $failed failed"
