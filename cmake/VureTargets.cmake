@@ -20,6 +20,19 @@ function(vure_link_system_libraries target)
         find_package(PkgConfig REQUIRED)
         pkg_check_modules(VURE_IMAGE_LIBS REQUIRED IMPORTED_TARGET zlib libpng libjpeg)
         target_link_libraries(${target} PUBLIC PkgConfig::VURE_IMAGE_LIBS)
+    elseif(CMAKE_SYSTEM_NAME STREQUAL "Windows")
+        # Static target copies: libpng and libjpeg from VURE_WINDOWS_DEPS (tools/windows/build-deps.sh),
+        # zlib from the mingw sysroot. The archives are named, not searched with -l, so that mingw's
+        # import library of a zlib DLL never wins.
+        find_path(VURE_WIN_IMAGE_INCLUDE_DIR NAMES png.h jpeglib.h jpegint.h REQUIRED)
+        find_path(VURE_WIN_ZLIB_INCLUDE_DIR NAMES zlib.h REQUIRED)
+        find_library(VURE_WIN_PNG_LIBRARY NAMES libpng.a REQUIRED)
+        find_library(VURE_WIN_JPEG_LIBRARY NAMES libjpeg.a REQUIRED)
+        find_library(VURE_WIN_ZLIB_LIBRARY NAMES libz.a REQUIRED)
+        target_include_directories(${target} SYSTEM PUBLIC
+            "${VURE_WIN_IMAGE_INCLUDE_DIR}" "${VURE_WIN_ZLIB_INCLUDE_DIR}")
+        target_link_libraries(${target} PUBLIC
+            "${VURE_WIN_PNG_LIBRARY}" "${VURE_WIN_JPEG_LIBRARY}" "${VURE_WIN_ZLIB_LIBRARY}")
     endif()
 endfunction()
 
