@@ -140,6 +140,19 @@ namespace HostPlatform
        #endif
     }
 
+    void dispatchPendingMessages()
+    {
+       #if defined (_WIN32)
+        MSG message;
+
+        while (PeekMessageW (&message, nullptr, 0, 0, PM_REMOVE))
+        {
+            TranslateMessage (&message);
+            DispatchMessageW (&message);
+        }
+       #endif
+    }
+
     void useUnixLineEndsOnStandardOutput()
     {
        #if defined (_WIN32)

@@ -49,6 +49,11 @@ namespace HostPlatform
     /** File name of the plug-in's library on this platform. */
     std::string getPluginFileName();
 
+    /** Runs what waits in this thread's message queue, as a host's message loop does between its
+        idle calls. A Windows plug-in gets its timers and asynchronous updates only through the
+        host's message loop; on Linux it runs its own. */
+    void dispatchPendingMessages();
+
     /** Lines end with "\n" only, also on Windows, so that output compares equal across platforms. */
     void useUnixLineEndsOnStandardOutput();
 }

@@ -301,6 +301,7 @@ void Vst2Host::idle (int milliseconds)
     do
     {
         dispatch (effEditIdle);
+        HostPlatform::dispatchPendingMessages();
         std::this_thread::sleep_for (std::chrono::milliseconds (5));
     }
     while (std::chrono::steady_clock::now() < end);
