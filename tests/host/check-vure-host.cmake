@@ -1,7 +1,8 @@
 # Runs the command-line host against the built plug-in, as the README's demo does, in a private
 # home folder: it lists the twelve parameters, plays the demo pattern twice with the same output,
 # every line of which is "sample bytes..." in hex, and writes a state that plays the same again.
-# cmake -DHOST=... -DPLUGIN=... -DSTATE=... -DWORK=... -P check-vure-host.cmake
+# cmake -DHOST=... [-DHOST_LAUNCHER=...] -DPLUGIN=... -DSTATE=... -DWORK=... -P check-vure-host.cmake
+# (HOST_LAUNCHER runs a cross-built host, such as the Windows one under wine.)
 
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/home/.config")
@@ -9,7 +10,7 @@ set(private_home HOME=${WORK}/home XDG_CONFIG_HOME=${WORK}/home/.config XDG_DATA
 
 function(run_host output_var)
     execute_process(
-        COMMAND ${CMAKE_COMMAND} -E env ${private_home} "${HOST}" --plugin "${PLUGIN}" ${ARGN}
+        COMMAND ${CMAKE_COMMAND} -E env ${private_home} ${HOST_LAUNCHER} "${HOST}" --plugin "${PLUGIN}" ${ARGN}
         OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE status)
     if(NOT status EQUAL 0)
         message(FATAL_ERROR "vure-host ${ARGN} failed (${status}): ${errors}")

@@ -3,8 +3,9 @@
 #
 # Usage: tools/windows/build.sh [BUILD_DIR] [JOBS]
 #
-# BUILD_DIR (default build/windows) receives the target libraries in deps/ (kept between builds)
-# and the CMake build in plugin/; the DLL is plugin/VarnexVure_artefacts/Release/VST/Varnex Vure.dll.
+# BUILD_DIR (default build/windows) receives the target libraries in deps/ (kept between builds),
+# the CMake build in plugin/ and the wine prefix its tests run in (ctest --test-dir BUILD_DIR/plugin).
+# The DLL is plugin/VarnexVure_artefacts/Release/VST/Varnex Vure.dll.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
@@ -16,6 +17,13 @@ build="$(cd "$build" && pwd)"
 
 "$here/build-deps.sh" "$build/deps" "$jobs"
 
+# ctest runs the Windows test programs through this, under wine in the build's own prefix.
+cat > "$build/wine-run" <<EOF
+#!/bin/sh
+exec "$here/wine.sh" "$build/wineprefix" "\$@"
+EOF
+chmod +x "$build/wine-run"
+
 launcher=()
 if command -v ccache >/dev/null; then
     launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
@@ -25,7 +33,8 @@ cmake -S "$root" -B "$build/plugin" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
     -DCMAKE_BUILD_TYPE=Release \
     -DVURE_WINDOWS_DEPS="$build/deps" \
-    -DVURE_BUILD_TESTS=OFF \
+    -DVURE_BUILD_TESTS=ON \
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$build/wine-run" \
     "${launcher[@]}"
 cmake --build "$build/plugin" -j "$jobs"
 echo "Built: $build/plugin/VarnexVure_artefacts/Release/VST/Varnex Vure.dll"
