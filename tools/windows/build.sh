@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the plug-in on Linux as a 64-bit Windows VST2 DLL, with the Windows test programs.
+# Builds the plug-in on Linux as a 64-bit Windows VST2 DLL, with the Windows test programs. The
+# Debian packages it needs are installed first (tools/setup-debian.sh base windows).
 #
 # Usage: tools/windows/build.sh [BUILD_DIR] [JOBS]
 #
@@ -15,6 +16,7 @@ jobs="${2:-$(nproc)}"
 mkdir -p "$build"
 build="$(cd "$build" && pwd)"
 
+"$root/tools/setup-debian.sh" base windows
 "$here/build-deps.sh" "$build/deps" "$jobs"
 
 # ctest runs the Windows test programs through this, under wine in the build's own prefix.
