@@ -25,9 +25,15 @@ if [ -f "$stamp" ] && [ "$(head -n1 "$stamp")" = "$recipe" ]; then
     exit 0
 fi
 
+# The prefix is emptied for the new build: only one this script made, or an empty folder.
+if [ -n "$(ls -A "$prefix")" ] && [ ! -f "$stamp" ] && [ ! -f "$prefix/.vure-deps-partial" ]; then
+    echo "$prefix is not empty and was not made by this script; not touching it." >&2
+    exit 1
+fi
 work="$prefix.work"
 rm -rf "$work" "$prefix"
 mkdir -p "$work" "$prefix"
+touch "$prefix/.vure-deps-partial"
 
 # --- Debian source packages, fetched with a private apt state -------------------------------------
 # The deb-src lines point at the same Debian archive the system's own apt uses, found at run time;
@@ -129,5 +135,6 @@ install -m 644 /usr/include/pluginterfaces/fst/*.h "$prefix/include/pluginterfac
     basename "$png_src"
     basename "$jpeg_src"
 } > "$stamp"
+rm -f "$prefix/.vure-deps-partial"
 rm -rf "$work"
 echo "Windows target libraries ready in $prefix ($(basename "$png_src"), $(basename "$jpeg_src"))"
