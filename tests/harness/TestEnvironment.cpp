@@ -20,8 +20,16 @@ namespace TestEnvironment
 
     juce::File isolateHomeFolder()
     {
-        auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                          .getNonexistentChildFile ("vure-test-home", "", false);
+        // ctest runs many test processes at once: each needs a folder no other process can pick.
+        juce::File folder;
+
+        do
+        {
+            folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                         .getChildFile ("vure-test-home-" + juce::Uuid().toString());
+        }
+        while (folder.exists());
+
         folder.createDirectory();
         folder.getChildFile (".config").createDirectory();
         folder.getChildFile ("Documents").createDirectory();
