@@ -90,7 +90,7 @@ void GlobalData::updateFromProperty (const juce::String& id, float value) noexce
             fieldCode = (field == 'c' ? 0 : Lanes::numSteps) + step;
         }
 
-        const auto pattern = shownPattern;
+        const auto pattern = shownPattern.get();
         visitLane ((char) group, [&] (auto& lane) { lane.setField (fieldCode, value, pattern); });
         return;
     }
@@ -132,7 +132,7 @@ void GlobalData::updateFromProperty (const juce::String& id, float value) noexce
 
 void GlobalData::changePattern (float value)
 {
-    previousPattern = shownPattern;
+    previousPattern = shownPattern.get();
     currentPattern = juce::jlimit (0, Lanes::numPatterns - 1, ValueConversion::truncToInt (value));
     patternChangePending = true;
     startTimer (switchTimerId, switchDelayMs);

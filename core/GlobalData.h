@@ -108,8 +108,10 @@ public:
     /** The pattern whose lanes the main tree holds (message thread). The pattern switch and the
         state load set it when they put a pattern into the main tree; a "Y_a" change records it as
         the previous pattern, and lane edits from the main tree land in it, so an edit made while a
-        switch is pending stays with the pattern the editor showed. */
-    int shownPattern = 0;
+        switch is pending stays with the pattern the editor showed. Atomic: host automation of the
+        lane-range parameters reaches the dispatcher on the audio thread, and state requests read
+        it on whatever thread the host uses. */
+    RelaxedAtomic<int> shownPattern { 0 };
 
     FloatLaneData laneC, laneD, laneE;
     IntLaneData   laneB;

@@ -51,6 +51,7 @@ MirkSeqAudioProcessor::MirkSeqAudioProcessor()
     mainEngine = std::make_unique<MainEngine> (globalData);
     mainEngine->alignStartToBeat = HostIdentity::alignsStartToBeat (HostIdentity::current());
 
+    startStateMirrors();
     mainTree.addListener (this);
     loadDefaultStateFile();
     startupPhase = true;
@@ -66,6 +67,7 @@ MirkSeqAudioProcessor::~MirkSeqAudioProcessor()
         stopTimer (id);
 
     mainTree.removeListener (this);
+    stopStateMirrors();
     globalData.patternSwitch.removeListener (this);
     paramAttacher->releaseUndoManager (&undoManager);
 }

@@ -5,6 +5,8 @@
 #include "MidiFileGenerator.h"
 #include "MidiInQueue.h"
 #include "PluginSettingState.h"
+#include "StateRequestQueue.h"
+#include "TreeMirror.h"
 #include "VoParamBase.h"
 
 #include "lookandfeel/VoParamAttacher.h"
@@ -72,11 +74,14 @@ public:
         closing steps still run, so the editor reloads); the caller may then refuse to adopt it. */
     bool loadStateFromXml (const juce::XmlElement* element, const juce::String& presetName);
 
-    void loadDefaultStateFile();
+    /** Loads "Default.varnextemp" from the preset folder when it is there; true when a state was
+        loaded. Timer 9 starts in every case. */
+    bool loadDefaultStateFile();
     void initPreset();
     void readRowOrder (std::vector<int>& order);
 
-    /** The default state file: "Default.varnextemp" in the preset folder. */
+    /** The default state file: "Default.varnextemp" in the preset folder (an invalid file when the
+        preset folder setting names no absolute path). */
     juce::File getDefaultStateFile() const;
 
     //==============================================================================
@@ -93,12 +98,72 @@ public:
     float laneDefaultValues[Lanes::count];
     int copySourceIndex = -1;
 
+    //==============================================================================
+    // Persistence: state files and state requests from any thread.
+    // (These members belong together: the host may ask for or restore the state on any thread, and
+    // everything that makes that safe is here.)
+
+    enum class StateFileResult { refused, notAState, loaded };
+
+    /** Reads a preset or default state file through the safe reader and applies it. A file that
+        cannot be read or is refused changes nothing at all; an element that is not a state runs
+        the closing steps of a load but leaves the state as it is. */
+    StateFileResult loadStateFile (const juce::File& file);
+
+    /** Writes the current state as a preset text file with the given "pname", whole or not at all.
+        The target need not exist; missing folders are created. */
+    bool writeStateFile (const juce::File& target, const juce::String& storedPresetName);
+
+    void valueTreeChildAdded (juce::ValueTree& parent, juce::ValueTree& child) override;
+    void valueTreeChildRemoved (juce::ValueTree& parent, juce::ValueTree& child, int index) override;
+    void valueTreeChildOrderChanged (juce::ValueTree& parent, int oldIndex, int newIndex) override;
+
 private:
+    /** Follows the parameter state tree (which the framework may replace) into its mirror. */
+    class ParameterTreeFollower : public juce::ValueTree::Listener
+    {
+    public:
+        explicit ParameterTreeFollower (MirkSeqAudioProcessor& p) : owner (p) {}
+        void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;
+        void valueTreeChildAdded (juce::ValueTree& parent, juce::ValueTree&) override;
+        void valueTreeChildRemoved (juce::ValueTree& parent, juce::ValueTree&, int) override;
+        void valueTreeChildOrderChanged (juce::ValueTree& parent, int, int) override;
+        void valueTreeRedirected (juce::ValueTree& tree) override;
+
+    private:
+        MirkSeqAudioProcessor& owner;
+    };
+
+    /** Called once by the constructor, before the main-tree listener is registered. */
+    void startStateMirrors();
+    void stopStateMirrors();
+
+    static bool isMessageThreadOrLocked();
+    void applyQueuedStates();
+    /** Writes the host blob from the mirrors, never touching the live trees; any thread. Returns
+        true when it handed out the pending state instead (only when pendingStateWins). */
+    bool writeStateFromCopies (juce::MemoryBlock& destination, bool pendingStateWins);
+    void applyStateElement (const juce::XmlElement& element);
+    void migrateLegacyLanes (const juce::XmlElement& storedMainTree);
+    void storeShownLanes (juce::ValueTree tree);
+    void storePattern (juce::ValueTree tree, int pattern);
+    void refreshParameterValues (juce::ValueTree parameterTree) const;
+    static juce::ValueTree snapshotIn (const juce::ValueTree& tree, juce::int64 pattern);
+
+    /** Guards the mirrors and the lane records as one: the message thread holds it while it changes
+        the main tree together with the model, another thread while it copies. Nothing done under
+        it may call the host or wait for another thread. */
+    juce::CriticalSection stateLock;
+    TreeMirror mainTreeMirror;
+    TreeMirror parameterTreeMirror;
+    ParameterTreeFollower parameterTreeFollower { *this };
+    bool applyingQueuedStates = false;
+    StateRequestQueue stateRequests { [this] { applyQueuedStates(); } };
+
     void scanMidiInput (const juce::MidiBuffer& incoming);
     void drainMidiInQueue();
     void postCommandToEditor (int commandId);
     juce::ValueTree getSnapshot (int pattern) const;
-    int readCurrentPatternProperty() const;
 
     /** The generated events of one block; storage reserved in prepareToPlay. */
     juce::MidiBuffer generatedMidi;

@@ -1,4 +1,6 @@
 #include "PluginSettingState.h"
+#include "StateXml.h"
+#include "ValueConversion.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -19,14 +21,71 @@ namespace
         return options;
     }
 
+    /** NaN would pass any clamp unchanged and reach the editor's size. */
     float clampScaleFactor (float value)
     {
+        if (std::isnan (value))
+            return 1.0f;
+
         return juce::jlimit (PluginSettingState::minScaleFactor, PluginSettingState::maxScaleFactor, value);
+    }
+
+    /** A MIDI note number; anything else would select no entry of the MIDI map's note lists. */
+    int clampNote (int note)
+    {
+        return juce::jlimit (0, 127, note);
     }
 
     bool namesExistingFolder (const juce::String& path)
     {
         return juce::File::isAbsolutePath (path) && juce::File (path).isDirectory();
+    }
+
+    /** The framework reads a settings file with its file-based XML reader, which follows DOCTYPE
+        references to other files (a device or a huge file would hang the plug-in at load) and
+        expands entities without bound. So the file is checked with the safe reader first: only the
+        form the plug-in writes, XML with the root "PROPERTIES", is handed on. A missing file is fine. */
+    bool isAcceptableSettingsFile (const juce::File& file)
+    {
+        if (! file.exists())
+            return true;
+
+        const auto element = StateXml::readFile (file);
+        return element != nullptr && element->hasTagName ("PROPERTIES");
+    }
+
+    /** Looks a key up as the framework does: in the user file, then in its fallback. */
+    bool lookUp (const juce::PropertySet* set, juce::StringRef key, juce::String& text)
+    {
+        for (; set != nullptr; set = set->getFallbackPropertySet())
+        {
+            if (set->containsKey (key))
+            {
+                text = set->getValue (key);
+                return true;
+            }
+        }
+
+        return false;
+    }
+
+    juce::String readText (const juce::PropertySet* set, juce::StringRef key, const juce::String& fallback)
+    {
+        juce::String text;
+        return lookUp (set, key, text) ? text : fallback;
+    }
+
+    /** Integers saturate instead of wrapping around. */
+    int readInt (const juce::PropertySet* set, juce::StringRef key, int fallback)
+    {
+        juce::String text;
+        return lookUp (set, key, text) ? ValueConversion::leadingInteger (text) : fallback;
+    }
+
+    double readDouble (const juce::PropertySet* set, juce::StringRef key, double fallback)
+    {
+        juce::String text;
+        return lookUp (set, key, text) ? text.getDoubleValue() : fallback;
     }
 }
 
@@ -34,6 +93,10 @@ PluginSettingState::PluginSettingState()
     : userScaleFolder (getDefaultUserScaleFolder().getFullPathName()),
       presetFolder (juce::var (juce::String()))
 {
+    launchFolderChooser = [this] (const juce::File& start, std::function<void (const juce::File&)> onChosen)
+    {
+        launchNativeFolderChooser (start, std::move (onChosen));
+    };
 }
 
 PluginSettingState::~PluginSettingState() = default;
@@ -52,29 +115,28 @@ juce::File PluginSettingState::getDefaultUserScaleFolder()
 
 juce::File PluginSettingState::getSettingsFile()
 {
-    if (auto* file = appProperties.getUserSettings())
-        return file->getFile();
-
-    return {};
+    return settingsFileOptions().getDefaultFile();
 }
 
 void PluginSettingState::loadSettings()
 {
-    appProperties.setStorageParameters (settingsFileOptions());
-    auto* file = appProperties.getUserSettings();
+    const auto options = settingsFileOptions();
+    appProperties.setStorageParameters (options);
 
-    if (file == nullptr)
-        return;
+    settingsFileRefused = ! isAcceptableSettingsFile (options.getDefaultFile());
+
+    // A refused file counts as a missing one: every key takes its default.
+    const juce::PropertySet* file = settingsFileRefused ? nullptr : appProperties.getUserSettings();
 
     const auto defaultPresetFolder = getDefaultPresetFolder().getFullPathName();
 
-    presetFolder = file->getValue ("presetLocation", defaultPresetFolder);
-    midiMapTransposeNote = file->getIntValue ("midimap_tp", midiMapTransposeNote);
-    midiMapPatternNote = file->getIntValue ("midimap_ptrn", midiMapPatternNote);
+    presetFolder = readText (file, "presetLocation", defaultPresetFolder);
+    midiMapTransposeNote = clampNote (readInt (file, "midimap_tp", midiMapTransposeNote));
+    midiMapPatternNote = clampNote (readInt (file, "midimap_ptrn", midiMapPatternNote));
 
-    const auto width = file->getIntValue ("window_width", defaultWindowWidth);
-    const auto height = file->getIntValue ("window_height", defaultWindowHeight);
-    scaleFactor = clampScaleFactor ((float) file->getDoubleValue ("window_scalefactor", 1.0));
+    const auto width = readInt (file, "window_width", defaultWindowWidth);
+    const auto height = readInt (file, "window_height", defaultWindowHeight);
+    scaleFactor = clampScaleFactor ((float) readDouble (file, "window_scalefactor", 1.0));
 
     if (width != windowWidth)
     {
@@ -83,7 +145,7 @@ void PluginSettingState::loadSettings()
     }
 
     const auto scaleFolderBefore = userScaleFolder;
-    userScaleFolder = file->getValue ("presetLocation_scale", scaleFolderBefore);
+    userScaleFolder = readText (file, "presetLocation_scale", scaleFolderBefore);
 
     if (! namesExistingFolder (presetFolder.toString()))
         presetFolder = defaultPresetFolder;
@@ -94,6 +156,15 @@ void PluginSettingState::loadSettings()
 
 void PluginSettingState::saveSettings()
 {
+    if (settingsFileRefused)
+    {
+        // Replaced whole before the framework opens it, so its reader never sees the old content.
+        if (! StateXml::writeFile (juce::XmlElement ("PROPERTIES"), settingsFileOptions().getDefaultFile()))
+            return;
+
+        settingsFileRefused = false;
+    }
+
     auto* file = appProperties.getUserSettings();
 
     if (file == nullptr)
@@ -108,24 +179,34 @@ void PluginSettingState::saveSettings()
     file->setValue ("window_scalefactor", (double) clampScaleFactor (scaleFactor));
     file->setValue ("midimap_tp", midiMapTransposeNote);
     file->setValue ("midimap_ptrn", midiMapPatternNote);
+
+    // The framework writes through a temporary file that then replaces the old one.
     file->saveIfNeeded();
 }
 
 void PluginSettingState::selectPresetFolderLocation()
 {
-    const auto start = juce::File (presetFolder.toString()).getParentDirectory();
+    const auto folder = presetFolder.toString();
+    const auto start = juce::File::isAbsolutePath (folder) ? juce::File (folder).getParentDirectory() : juce::File();
 
+    if (launchFolderChooser != nullptr)
+        launchFolderChooser (start, [this] (const juce::File& chosen) { onPresetFolderChosen (chosen); });
+}
+
+void PluginSettingState::launchNativeFolderChooser (const juce::File& start, std::function<void (const juce::File&)> onChosen)
+{
     folderChooser = std::make_unique<juce::FileChooser> ("Select Preset Folder of Varnex", start,
                                                          juce::String(), true, false, nullptr);
 
     folderChooser->launchAsync (juce::FileBrowserComponent::canSelectDirectories,
-                                [this] (const juce::FileChooser& chooser) { onPresetFolderChosen (chooser); });
+                                [onChosen = std::move (onChosen)] (const juce::FileChooser& chooser)
+                                {
+                                    onChosen (chooser.getResult());
+                                });
 }
 
-void PluginSettingState::onPresetFolderChosen (const juce::FileChooser& chooser)
+void PluginSettingState::onPresetFolderChosen (const juce::File& folder)
 {
-    const auto folder = chooser.getResult();
-
     if (folder == juce::File())
         return;
 
@@ -135,7 +216,11 @@ void PluginSettingState::onPresetFolderChosen (const juce::FileChooser& chooser)
 
 void PluginSettingState::setScaleFactor (float newScaleFactor)
 {
-    if (newScaleFactor != scaleFactor || std::isnan (newScaleFactor) || std::isnan (scaleFactor))
+    // A NaN from a broken host scale would otherwise be kept and handed to the editor.
+    if (std::isnan (newScaleFactor))
+        return;
+
+    if (newScaleFactor != scaleFactor || std::isnan (scaleFactor))
     {
         scaleFactor = newScaleFactor;
         saveSettings();
@@ -154,5 +239,18 @@ void PluginSettingState::setWindowSize (int width, int height)
 void PluginSettingState::setCurrentPresetFolder (const juce::String& folder) { currentPresetFolder = folder; }
 void PluginSettingState::setPresetLocation (const juce::String& folder)      { presetFolder = folder; saveSettings(); }
 void PluginSettingState::setCurrentPresetPath (const juce::String& path)     { currentPresetPath = path; }
-void PluginSettingState::setPresetName (const juce::String& name)            { presetName = name; }
 juce::String PluginSettingState::getPresetName()                             { return presetName.toString(); }
+
+void PluginSettingState::setPresetName (const juce::String& name)
+{
+    presetName = name;
+
+    const juce::SpinLock::ScopedLockType sl (presetNameLock);
+    presetNameText = name;
+}
+
+juce::String PluginSettingState::getPresetNameFromAnyThread() const
+{
+    const juce::SpinLock::ScopedLockType sl (presetNameLock);
+    return presetNameText;
+}

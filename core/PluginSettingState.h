@@ -2,6 +2,8 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <functional>
+
 namespace juce { class FileChooser; }
 
 /** The settings that outlive a plug-in instance and are shared by all of them (preset folder,
@@ -32,6 +34,17 @@ public:
     virtual void setPresetName (const juce::String& name);
     virtual juce::String getPresetName();
 
+    /** The preset name as last set through setPresetName, readable on any thread (the state writer
+        may run on the host's thread, where the juce::Value must not be touched). */
+    juce::String getPresetNameFromAnyThread() const;
+
+    /** Shows a folder chooser starting at start and calls onChosen on the message thread with the
+        folder picked, or with an invalid file when the user dismissed it. The default opens the
+        system's native dialog; tests put their own here, so nothing needs a display. */
+    using FolderChooserLauncher = std::function<void (const juce::File& start,
+                                                      std::function<void (const juce::File&)> onChosen)>;
+    FolderChooserLauncher launchFolderChooser;
+
     /** The settings file this instance reads and writes, once loadSettings has run. */
     juce::File getSettingsFile();
 
@@ -58,7 +71,15 @@ public:
     static constexpr float maxScaleFactor = 8.0f;
 
 private:
-    void onPresetFolderChosen (const juce::FileChooser& chooser);
+    void onPresetFolderChosen (const juce::File& folder);
+    void launchNativeFolderChooser (const juce::File& start, std::function<void (const juce::File&)> onChosen);
+
+    /** The settings file found at load was not one this plug-in could have written (or was built to
+        attack the XML reader); it was not read, and the first save replaces it. */
+    bool settingsFileRefused = false;
+
+    juce::SpinLock presetNameLock;
+    juce::String presetNameText;
 
     JUCE_DECLARE_NON_COPYABLE (PluginSettingState)
 };

@@ -3,12 +3,7 @@
 
 juce::ValueTree MirkSeqAudioProcessor::getSnapshot (int pattern) const
 {
-    return mainTree.getChildWithName (SeqIds::snapMain).getChildWithName ("snap" + juce::String (pattern + 1));
-}
-
-int MirkSeqAudioProcessor::readCurrentPatternProperty() const
-{
-    return ValueConversion::truncToInt (ValueConversion::readFloat (mainTree.getProperty (SeqIds::currentPattern, 0)));
+    return snapshotIn (mainTree, pattern);
 }
 
 void MirkSeqAudioProcessor::storeLane (juce::ValueTree snapshot, int pattern, int laneIndex)
@@ -45,10 +40,14 @@ void MirkSeqAudioProcessor::loadLane (juce::ValueTree snapshot, int laneIndex)
 
 void MirkSeqAudioProcessor::valueChanged (juce::Value&)
 {
+    // The whole switch happens under the state lock, so a state request from another thread sees
+    // the patterns either before or after it.
+    const juce::ScopedLock sl (stateLock);
+
     const auto previous = globalData.previousPattern.get();
     const auto current = globalData.currentPattern.get();
 
-    if (previous >= 0 && previous < Lanes::numPatterns)
+    if (juce::isPositiveAndBelow (previous, Lanes::numPatterns))
     {
         const auto leaving = getSnapshot (previous);
 
@@ -63,16 +62,23 @@ void MirkSeqAudioProcessor::valueChanged (juce::Value&)
 
     for (int lane = 0; lane < Lanes::count; ++lane)
         loadLane (showing, lane);
+
+    // Should the switch value flip once more without a new "Y_a" change (two changes that straddle
+    // the 10 ms timer do that), the second switch stores the shown pattern before it reloads it,
+    // instead of reloading a snapshot older than the edits made in between.
+    globalData.previousPattern = current;
 }
 
 void MirkSeqAudioProcessor::loadLanesFromCurrentSnapshot()
 {
+    const juce::ScopedLock sl (stateLock);
+
     const auto current = ValueConversion::leadingInteger (mainTree.getProperty (SeqIds::currentPattern, 0));
 
     // The main tree now holds the loaded pattern; the switch that the load's own "Y_a" change set
     // going must not store these lanes into the pattern shown before the load.
     globalData.shownPattern = juce::jlimit (0, Lanes::numPatterns - 1, current);
-    globalData.previousPattern = globalData.shownPattern;
+    globalData.previousPattern = globalData.shownPattern.get();
 
     const auto snapshot = getSnapshot (current);
 
@@ -85,6 +91,10 @@ void MirkSeqAudioProcessor::loadLanesFromCurrentSnapshot()
 
 void MirkSeqAudioProcessor::clearSnapshot (int pattern)
 {
+    if (! juce::isPositiveAndBelow (pattern, Lanes::numPatterns))
+        return;
+
+    const juce::ScopedLock sl (stateLock);
     auto snapshot = getSnapshot (pattern);
 
     if (snapshot.isValid())
@@ -95,46 +105,56 @@ void MirkSeqAudioProcessor::clearSnapshot (int pattern)
 
     globalData.loadSnapshotIntoPattern (snapshot, pattern);
 
-    // The main tree shows the cleared pattern now only if it holds it; a switch still pending to
-    // it loads the empty snapshot by itself.
-    if (globalData.shownPattern == pattern)
+    // The main tree shows the cleared pattern now only if it holds it. (While a switch to it is
+    // pending, "Y_a" names it but the main tree still holds the previous pattern, whose lanes must
+    // not be overwritten; the switch loads the empty snapshot by itself.)
+    if (globalData.shownPattern.get() == pattern)
         for (int lane = 0; lane < Lanes::count; ++lane)
             loadLane (snapshot, lane);
 }
 
 void MirkSeqAudioProcessor::copySnapshot (int from, int to)
 {
-    if (from < 0 || from >= Lanes::numPatterns || to < 0 || to >= Lanes::numPatterns)
+    if (! juce::isPositiveAndBelow (from, Lanes::numPatterns) || ! juce::isPositiveAndBelow (to, Lanes::numPatterns))
         return;
 
-    const auto source = getSnapshot (from);
-    auto destination = getSnapshot (to);
-    const auto shown = globalData.shownPattern;
+    const juce::ScopedLock sl (stateLock);
 
-    if (! destination.isValid())
+    auto snapMain = mainTree.getChildWithName (SeqIds::snapMain);
+
+    if (! snapMain.isValid())
     {
-        auto snapMain = mainTree.getChildWithName (SeqIds::snapMain);
+        snapMain = juce::ValueTree (SeqIds::snapMain);
+        mainTree.appendChild (snapMain, nullptr);
+    }
 
-        if (! snapMain.isValid())
+    const auto findOrAdd = [&snapMain] (int pattern)
+    {
+        const auto name = "snap" + juce::String (pattern + 1);
+        auto snapshot = snapMain.getChildWithName (name);
+
+        if (! snapshot.isValid())
         {
-            snapMain = juce::ValueTree (SeqIds::snapMain);
-            mainTree.appendChild (snapMain, nullptr);
+            snapshot = juce::ValueTree (name);
+            snapMain.addChild (snapshot, -1, nullptr);
         }
 
-        destination = juce::ValueTree ("snap" + juce::String (to + 1));
-        snapMain.addChild (destination, -1, nullptr);
-    }
+        return snapshot;
+    };
 
-    if (source.isValid())
-    {
-        // The shown pattern's latest edits live in the lane records, not yet in its snapshot.
-        if (from == shown)
-            for (int lane = 0; lane < Lanes::count; ++lane)
-                storeLane (source, from, lane);
+    // A missing source (only after loading a state whose "snapmain" lacked it) stands for an empty
+    // pattern: the destination becomes empty too, so its snapshot and its lane records agree.
+    auto destination = findOrAdd (to);
+    const auto source = findOrAdd (from);
+    const auto shown = globalData.shownPattern.get();
 
-        if (source != destination)
-            destination.copyPropertiesFrom (source, nullptr);
-    }
+    // The shown pattern's latest edits live in the lane records, not yet in its snapshot.
+    if (from == shown)
+        for (int lane = 0; lane < Lanes::count; ++lane)
+            storeLane (source, from, lane);
+
+    if (source != destination)
+        destination.copyPropertiesFrom (source, nullptr);
 
     globalData.loadSnapshotIntoPattern (destination, to);
 
@@ -145,6 +165,8 @@ void MirkSeqAudioProcessor::copySnapshot (int from, int to)
 
 void MirkSeqAudioProcessor::requantisePitchLanes (std::vector<int> scaleNotes)
 {
+    const juce::ScopedLock sl (stateLock);
+
     float pitchC[Lanes::numPatterns][Lanes::numSteps];
     float pitchD[Lanes::numPatterns][Lanes::numSteps];
 
@@ -184,7 +206,7 @@ void MirkSeqAudioProcessor::requantisePitchLanes (std::vector<int> scaleNotes)
 
     globalData.reloadPitchLanesFromSnapshots (mainTree);
 
-    const auto shown = juce::jlimit (0, Lanes::numPatterns - 1, globalData.shownPattern);
+    const auto shown = juce::jlimit (0, Lanes::numPatterns - 1, globalData.shownPattern.get());
 
     for (int k = 0; k < Lanes::numSteps; ++k)
     {

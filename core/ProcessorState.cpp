@@ -1,25 +1,194 @@
 #include "MirkSeqAudioProcessor.h"
+#include "StateXml.h"
 #include "ValueConversion.h"
 
+namespace
+{
+    constexpr int reloadCommandDelayMs     = 100;
+    constexpr int refreshCommandDelayMs    = 10;
+    constexpr int undoButtonCommandDelayMs = 500;
+    constexpr int clearHistoryDelayMs      = 100;
+    constexpr int newPresetRefreshDelayMs  = 100;
+
+    /** States written before this version kept the live lanes of the current pattern only in the
+        main tree; they are rebuilt from the stored snapshot. */
+    constexpr float firstVersionWithLiveLanesInSnapshots = 0.85f;
+
+    const juce::Identifier pluginVersionAttribute ("pluginVersion");
+    const juce::Identifier presetNameAttribute ("pname");
+    const juce::Identifier parameterType ("PARAM");
+    const juce::Identifier parameterIdProperty ("id");
+    const juce::Identifier parameterValueProperty ("value");
+
+    juce::MemoryBlock blobOf (const juce::XmlElement& element)
+    {
+        juce::MemoryBlock blob;
+        juce::AudioProcessor::copyXmlToBinary (element, blob);
+        return blob;
+    }
+
+    bool isFinite (double value) noexcept
+    {
+        return std::isfinite (value);
+    }
+
+    /** Main-tree values that reach the model's global fields, with the ranges the engines rely on.
+        A stored tree may hold anything; out-of-range or unreadable values are brought into range
+        before the tree goes live. */
+    struct GlobalRange
+    {
+        const char* id;
+        double lowest, highest;
+        bool integral;
+    };
+
+    constexpr GlobalRange globalRanges[] =
+    {
+        { "A_b", 0.0, 13.0, true },
+        { "A_d", 0.0, 1.0, false },
+        { "A_f", -1.0, 1.0, false },
+        { "A_g", 0.0, 2.0, true },
+        { "A_h", 0.0, 4.0, true },
+        { "A_i", 0.0, 24.0, true },
+    };
+
+    void bringStoredValuesIntoRange (juce::ValueTree& stored)
+    {
+        for (const auto& range : globalRanges)
+        {
+            const juce::Identifier id (range.id);
+
+            if (! stored.hasProperty (id))
+                continue;
+
+            const auto value = ValueConversion::readDouble (stored.getProperty (id));
+
+            if (isFinite (value) && value >= range.lowest && value <= range.highest)
+                continue;
+
+            const auto limited = isFinite (value) ? juce::jlimit (range.lowest, range.highest, value) : range.lowest;
+
+            if (range.integral)
+                stored.setProperty (id, ValueConversion::truncToInt (limited), nullptr);
+            else
+                stored.setProperty (id, limited, nullptr);
+        }
+
+        // The pattern index is read two ways (as a float for the model, by its leading digits for
+        // the lanes shown); a value on which they disagree or that names no pattern would leave the
+        // engine and the editor on different patterns.
+        const juce::Identifier patternId (SeqIds::currentPattern);
+
+        if (stored.hasProperty (patternId))
+        {
+            const auto value = stored.getProperty (patternId);
+            const auto asFloat = ValueConversion::truncToInt (ValueConversion::readDouble (value));
+            const auto asDigits = ValueConversion::leadingInteger (value);
+
+            if (asFloat != asDigits || ! juce::isPositiveAndBelow (asFloat, Lanes::numPatterns))
+                stored.setProperty (patternId, juce::jlimit (0, Lanes::numPatterns - 1, asFloat), nullptr);
+        }
+    }
+
+    /** A parameter value that does not read as a finite number would reach the host and the model
+        as NaN or infinity; without it the parameter takes its default. */
+    void dropUnreadableParameterValues (juce::ValueTree& parameters)
+    {
+        for (auto child : parameters)
+        {
+            if (! child.hasProperty (parameterValueProperty))
+                continue;
+
+            if (! isFinite (ValueConversion::readDouble (child.getProperty (parameterValueProperty))))
+                child.removeProperty (parameterValueProperty, nullptr);
+        }
+    }
+}
+
+//==============================================================================
 juce::File MirkSeqAudioProcessor::getDefaultStateFile() const
 {
-    return juce::File (presetFolder.toString()).getChildFile (SeqIds::defaultStateFileName);
+    const auto folder = presetFolder.toString();
+
+    if (! juce::File::isAbsolutePath (folder))
+        return {};
+
+    return juce::File (folder).getChildFile (SeqIds::defaultStateFileName);
 }
+
+bool MirkSeqAudioProcessor::isMessageThreadOrLocked()
+{
+    // Without a message manager there is no other thread to hand the work to.
+    if (auto* manager = juce::MessageManager::getInstanceWithoutCreating())
+        return manager->currentThreadHasLockedMessageManager();
+
+    return true;
+}
+
+juce::ValueTree MirkSeqAudioProcessor::snapshotIn (const juce::ValueTree& tree, juce::int64 pattern)
+{
+    // 64-bit, so that a stored index at the end of the int range cannot overflow into a name.
+    return tree.getChildWithName (SeqIds::snapMain).getChildWithName ("snap" + juce::String (pattern + 1));
+}
+
+//==============================================================================
+// Host state
 
 void MirkSeqAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    auto element = createStateXml (getPresetName());
-    copyXmlToBinary (element, destData);
+    if (isMessageThreadOrLocked())
+    {
+        applyQueuedStates();
+        copyXmlToBinary (createStateXml ({}), destData);
+        return;
+    }
+
+    // Another thread: the live trees belong to the message thread and are not touched here.
+    if (stateRequests.copyPendingState (destData))
+        return;
+
+    writeStateFromCopies (destData, true);
 }
 
 void MirkSeqAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (auto element = getXmlFromBinary (data, sizeInBytes))
+    auto element = StateXml::readBlob (data, (size_t) juce::jmax (0, sizeInBytes));
+
+    if (element == nullptr)
+        return; // unreadable: nothing changes and no timer starts
+
+    if (isMessageThreadOrLocked())
+    {
+        applyQueuedStates();
+        loadStateFromXml (element.get(), {});
+        return;
+    }
+
+    // Parsed here; applied on the message thread, which owns the trees. Until then a get-state
+    // request returns this state.
+    const auto isState = element->getTagName().equalsIgnoreCase (stateTag);
+    auto pending = isState ? blobOf (*element) : juce::MemoryBlock();
+    stateRequests.push (std::move (element), std::move (pending));
+}
+
+void MirkSeqAudioProcessor::applyQueuedStates()
+{
+    if (applyingQueuedStates)
+        return;
+
+    const juce::ScopedValueSetter<bool> applying (applyingQueuedStates, true);
+
+    while (auto element = stateRequests.popOrFinish())
         loadStateFromXml (element.get(), {});
 }
 
+//==============================================================================
+// Writing
+
 juce::XmlElement MirkSeqAudioProcessor::createStateXml (const juce::String&)
 {
+    applyQueuedStates();
+
     juce::XmlElement element (stateTag);
     writeStateToXml (element);
     return element;
@@ -28,94 +197,430 @@ juce::XmlElement MirkSeqAudioProcessor::createStateXml (const juce::String&)
 void MirkSeqAudioProcessor::writeStateToXml (juce::XmlElement& element)
 {
     element.setTagName (stateTag);
-    element.setAttribute ("pluginVersion", versionToNumber (SeqIds::pluginVersionText));
-    element.setAttribute ("pname", getPresetName());
+    element.setAttribute (pluginVersionAttribute, versionToNumber (SeqIds::pluginVersionText));
+    element.setAttribute (presetNameAttribute, getPresetName());
 
-    if (auto params = parameterState.copyState().createXml())
+    if (auto parameters = parameterState.copyState().createXml())
     {
-        params->setTagName (SeqIds::mainParams);
-        element.addChildElement (params.release());
+        parameters->setTagName (SeqIds::mainParams);
+        element.addChildElement (parameters.release());
     }
 
-    const auto pattern = readCurrentPatternProperty();
-    const auto snapshot = getSnapshot (pattern);
-
-    if (snapshot.isValid())
-        for (int lane = 0; lane < Lanes::count; ++lane)
-            storeLane (snapshot, pattern, lane);
+    {
+        const juce::ScopedLock sl (stateLock);
+        storeShownLanes (mainTree);
+    }
 
     if (auto tree = mainTree.createXml())
         element.addChildElement (tree.release());
 }
 
+void MirkSeqAudioProcessor::storePattern (juce::ValueTree tree, int pattern)
+{
+    if (! juce::isPositiveAndBelow (pattern, Lanes::numPatterns))
+        return;
+
+    const auto snapshot = snapshotIn (tree, pattern);
+
+    if (snapshot.isValid())
+        for (int lane = 0; lane < Lanes::count; ++lane)
+            storeLane (snapshot, pattern, lane);
+}
+
+void MirkSeqAudioProcessor::storeShownLanes (juce::ValueTree tree)
+{
+    const auto pattern = ValueConversion::truncToInt (ValueConversion::readDouble (tree.getProperty (SeqIds::currentPattern, 0)));
+    storePattern (tree, pattern);
+
+    // While a switch is pending, "Y_a" already names the new pattern but the edits of the one
+    // still shown live only in the lane records: they are stored too, or a save in that moment
+    // would lose them.
+    const auto shown = globalData.shownPattern.get();
+
+    if (shown != pattern)
+        storePattern (tree, shown);
+}
+
+void MirkSeqAudioProcessor::refreshParameterValues (juce::ValueTree parameterTree) const
+{
+    // What copyState's flush would write: the parameter's current value wherever the tree differs.
+    // The framework binds each parameter to the last child carrying its id.
+    juce::StringArray seen;
+
+    for (int i = parameterTree.getNumChildren(); --i >= 0;)
+    {
+        auto child = parameterTree.getChild (i);
+
+        if (! child.hasType (parameterType))
+            continue;
+
+        const auto id = child.getProperty (parameterIdProperty).toString();
+
+        if (seen.contains (id))
+            continue;
+
+        seen.add (id);
+
+        if (auto* raw = parameterState.getRawParameterValue (id))
+        {
+            const auto value = raw->load();
+            const auto* stored = child.getPropertyPointer (parameterValueProperty);
+
+            if (stored == nullptr || (float) *stored != value)
+                child.setProperty (parameterValueProperty, (double) value, nullptr);
+        }
+    }
+}
+
+bool MirkSeqAudioProcessor::writeStateFromCopies (juce::MemoryBlock& destination, bool pendingStateWins)
+{
+    juce::ValueTree tree, parameters;
+
+    {
+        const juce::ScopedLock sl (stateLock);
+
+        // A state handed over but not applied yet, or being applied now, is the state. The message
+        // thread marks a load under this lock before it changes anything.
+        if (pendingStateWins && stateRequests.copyPendingState (destination))
+            return true;
+
+        tree = mainTreeMirror.copy();
+        parameters = parameterTreeMirror.copy();
+
+        // The lane records are read under the same lock as the mirror, so the stored lanes and the
+        // tree describe the same moment.
+        storeShownLanes (tree);
+    }
+
+    refreshParameterValues (parameters);
+
+    juce::XmlElement element (stateTag);
+    element.setAttribute (pluginVersionAttribute, versionToNumber (SeqIds::pluginVersionText));
+    element.setAttribute (presetNameAttribute, getPresetNameFromAnyThread());
+
+    if (auto parameterXml = parameters.createXml())
+    {
+        parameterXml->setTagName (SeqIds::mainParams);
+        element.addChildElement (parameterXml.release());
+    }
+
+    if (auto treeXml = tree.createXml())
+        element.addChildElement (treeXml.release());
+
+    destination = blobOf (element);
+    return false;
+}
+
+//==============================================================================
+// Reading
+
 bool MirkSeqAudioProcessor::loadStateFromXml (const juce::XmlElement* element, const juce::String&)
 {
+    applyQueuedStates();
     stopTimer (ProcessorTimerId::undoTransaction);
 
     const auto isState = element != nullptr && element->getTagName().equalsIgnoreCase (stateTag);
 
     if (isState)
     {
-        if (element->hasAttribute ("pname"))
-            setPresetName (element->getStringAttribute ("pname"));
-
-        if (auto* stored = element->getChildByName (SeqIds::mainTree))
         {
-            mainTree.copyPropertiesAndChildrenFrom (juce::ValueTree::fromXml (*stored), nullptr);
-            globalData.loadAllSnapshots (mainTree);
-
-            const auto scale = mainTree.getChildWithName (SeqIds::scaleTree);
-
-            if (scale.isValid())
-                globalData.scaleData.setScaleTree (scale);
+            const juce::ScopedLock sl (stateLock);
+            stateRequests.setStateBeingApplied (blobOf (*element));
         }
 
-        if (auto* params = element->getChildByName (SeqIds::mainParams))
-            parameterState.replaceState (juce::ValueTree::fromXml (*params));
+        applyStateElement (*element);
+    }
+    else
+    {
+        // The lanes are about to be reloaded from the current snapshot; edits of the pattern shown
+        // that were not stored yet go there first, so that a foreign file loses nothing.
+        const juce::ScopedLock sl (stateLock);
+        storePattern (mainTree, globalData.shownPattern.get());
     }
 
     startupPhase = false;
     undoManager.clearUndoHistory();
-    startTimer (ProcessorTimerId::postReload, 100);
-    startTimer (ProcessorTimerId::postRefresh, 10);
-    startTimer (ProcessorTimerId::postUndoButtons, 500);
-    startTimer (ProcessorTimerId::clearUndoHistory, 100);
+    startTimer (ProcessorTimerId::postReload, reloadCommandDelayMs);
+    startTimer (ProcessorTimerId::postRefresh, refreshCommandDelayMs);
+    startTimer (ProcessorTimerId::postUndoButtons, undoButtonCommandDelayMs);
+    startTimer (ProcessorTimerId::clearUndoHistory, clearHistoryDelayMs);
     loadLanesFromCurrentSnapshot();
+
+    if (isState)
+    {
+        const juce::ScopedLock sl (stateLock);
+        stateRequests.setStateBeingApplied ({});
+    }
+
     return isState;
 }
 
-void MirkSeqAudioProcessor::loadDefaultStateFile()
+void MirkSeqAudioProcessor::applyStateElement (const juce::XmlElement& element)
 {
-    const auto file = getDefaultStateFile();
+    const auto version = element.getStringAttribute (pluginVersionAttribute).getFloatValue();
 
-    if (file.existsAsFile())
-        if (auto element = juce::parseXML (file.loadFileAsString()))
-            loadStateFromXml (element.get(), file.getFileNameWithoutExtension());
+    if (element.hasAttribute ("pname"))
+        setPresetName (element.getStringAttribute (presetNameAttribute));
 
-    startTimer (ProcessorTimerId::clearUndoHistory, 100);
+    // The live scale, captured before anything changes.
+    const auto liveScale = mainTree.getChildWithName (SeqIds::scaleTree);
+    const auto scaleLock = liveScale.isValid()
+                        && ValueConversion::readFloat (liveScale.getProperty (SeqIds::scaleLock, 0)) > 0.5f;
+    const auto liveRoot = mainTree.getProperty (SeqIds::scaleRoot, 1);
+    const auto liveTransposeOrder = mainTree.getProperty (SeqIds::transposeOrder, 1);
+
+    const auto* storedXml = StateXml::findChild (element, SeqIds::mainTree);
+
+    if (storedXml != nullptr)
+    {
+        auto stored = juce::ValueTree::fromXml (*storedXml);
+        bringStoredValuesIntoRange (stored);
+
+        if (! stored.hasProperty (SeqIds::generalLaneLength))
+            stored.setProperty (SeqIds::generalLaneLength, 15, nullptr);
+
+        const juce::ScopedLock sl (stateLock);
+
+        mainTree.copyPropertiesAndChildrenFrom (stored, nullptr);
+        mainTree.setProperty (SeqIds::currentPattern, stored.getProperty (SeqIds::currentPattern, 0), nullptr);
+        mainTree.setProperty (SeqIds::globalTranspose, stored.getProperty (SeqIds::globalTranspose, 12), nullptr);
+
+        if (! mainTree.getChildWithName (SeqIds::snapMain).isValid())
+        {
+            juce::ValueTree snapMain (SeqIds::snapMain);
+
+            for (int p = 1; p <= Lanes::numPatterns; ++p)
+                snapMain.appendChild (juce::ValueTree ("snap" + juce::String (p)), nullptr);
+
+            mainTree.appendChild (snapMain, nullptr);
+        }
+
+        globalData.loadAllSnapshots (mainTree);
+
+        // From here on the main tree stands for the loaded pattern: lane properties written below
+        // (the migration) belong to it, and the switch that the load's own "Y_a" change started
+        // finds nothing to move.
+        const auto loadedPattern = juce::jlimit (0, Lanes::numPatterns - 1,
+                                                 ValueConversion::leadingInteger (mainTree.getProperty (SeqIds::currentPattern, 0)));
+        globalData.shownPattern = loadedPattern;
+        globalData.previousPattern = loadedPattern;
+
+        auto newScale = mainTree.getChildWithName (SeqIds::scaleTree);
+
+        if (! startupPhase && newScale.isValid())
+        {
+            newScale.setProperty (SeqIds::scaleLock, scaleLock ? 1 : 0, nullptr);
+
+            if (scaleLock)
+            {
+                for (const auto* flag : { "Z_e1", "Z_e2", "Z_e3", "Z_e4", "Z_e5", "Z_e6", "Z_e7",
+                                          "Z_f1", "Z_f2", "Z_f3", "Z_f4", "Z_f5" })
+                {
+                    const juce::Identifier id (flag);
+
+                    if (newScale.hasProperty (id))
+                        newScale.setProperty (id, liveScale.getProperty (id, 1), nullptr);
+                }
+            }
+        }
+
+        if (newScale.isValid())
+            globalData.scaleData.setScaleTree (newScale);
+    }
+
+    if (const auto* parametersXml = StateXml::findChild (element, SeqIds::mainParams))
+    {
+        auto parameters = juce::ValueTree::fromXml (*parametersXml);
+        dropUnreadableParameterValues (parameters);
+
+        // Not under the state lock: setting parameters calls the host.
+        parameterState.replaceState (parameters);
+
+        // Values the parameters could not take (between steps, out of range) are written back as
+        // the parameters hold them, so the tree and the parameters agree from the start.
+        refreshParameterValues (parameterState.state);
+
+        const juce::ScopedLock sl (stateLock);
+
+        if (! startupPhase && scaleLock)
+        {
+            mainTree.setProperty (SeqIds::scaleRoot, liveRoot, nullptr);
+            mainTree.setProperty (SeqIds::transposeOrder, liveTransposeOrder, nullptr);
+        }
+
+        if (version < firstVersionWithLiveLanesInSnapshots && storedXml != nullptr)
+            migrateLegacyLanes (*storedXml);
+    }
 }
 
+void MirkSeqAudioProcessor::migrateLegacyLanes (const juce::XmlElement& storedMainTree)
+{
+    const auto old = juce::ValueTree::fromXml (storedMainTree);
+    const auto pattern = ValueConversion::leadingInteger (old.getProperty (SeqIds::currentPattern, 0));
+
+    auto snapshot = snapshotIn (old, pattern);
+
+    if (! snapshot.isValid())
+        snapshot = old.getChildWithName (SeqIds::snapMain).getChildWithName ("snap1");
+
+    if (! snapshot.isValid())
+        return;
+
+    for (int lane = 0; lane < Lanes::count; ++lane)
+    {
+        const auto letter = juce::String::charToString (Lanes::letterForIndex (lane));
+        const auto laneDefault = (double) laneDefaultValues[lane];
+
+        mainTree.setProperty (letter + "_a", snapshot.getProperty (letter + SeqIds::snapSize, 15), nullptr);
+        mainTree.setProperty (letter + "_b", snapshot.getProperty (letter + SeqIds::snapDirection, 0), nullptr);
+
+        for (int k = 0; k < Lanes::numSteps; ++k)
+            mainTree.setProperty (letter + "_c" + juce::String (k),
+                                  snapshot.getProperty (letter + SeqIds::snapStep + juce::String (k + 1), laneDefault),
+                                  nullptr);
+    }
+}
+
+//==============================================================================
+// Files
+
+MirkSeqAudioProcessor::StateFileResult MirkSeqAudioProcessor::loadStateFile (const juce::File& file)
+{
+    auto element = StateXml::readFile (file);
+
+    if (element == nullptr)
+        return StateFileResult::refused;
+
+    return loadStateFromXml (element.get(), file.getFileNameWithoutExtension()) ? StateFileResult::loaded
+                                                                                 : StateFileResult::notAState;
+}
+
+bool MirkSeqAudioProcessor::writeStateFile (const juce::File& target, const juce::String& storedPresetName)
+{
+    auto element = createStateXml ({});
+    element.setAttribute (presetNameAttribute, storedPresetName);
+    return StateXml::writeFile (element, target);
+}
+
+bool MirkSeqAudioProcessor::loadDefaultStateFile()
+{
+    // Only the file that "Save as Default" writes is read: nothing else in or around the preset
+    // folder is scanned for.
+    auto loaded = false;
+    const auto file = getDefaultStateFile();
+
+    if (file != juce::File() && file.getParentDirectory().isDirectory())
+        loaded = (loadStateFile (file) == StateFileResult::loaded);
+
+    startTimer (ProcessorTimerId::clearUndoHistory, clearHistoryDelayMs);
+    return loaded;
+}
+
+//==============================================================================
 void MirkSeqAudioProcessor::initPreset()
 {
-    resetParametersToDefaults();
-    mainTree.setProperty (SeqIds::transposeOrder, 1, nullptr);
-    mainTree.setProperty (SeqIds::scaleRoot, 1, nullptr);
-    mainTree.setProperty (SeqIds::rootShift, 0, nullptr);
+    applyQueuedStates();
 
-    for (int p = 0; p < Lanes::numPatterns; ++p)
-        clearSnapshot (p);
+    // The reset touches the parameters and the trees in several steps; a state request from
+    // another thread meanwhile gets the state as it was before.
+    {
+        juce::MemoryBlock before;
+        writeStateFromCopies (before, false);
+        const juce::ScopedLock sl (stateLock);
+        stateRequests.setStateBeingApplied (std::move (before));
+    }
+
+    resetParametersToDefaults();
+
+    {
+        const juce::ScopedLock sl (stateLock);
+        mainTree.setProperty (SeqIds::transposeOrder, 1, nullptr);
+        mainTree.setProperty (SeqIds::scaleRoot, 1, nullptr);
+        mainTree.setProperty (SeqIds::rootShift, 0, nullptr);
+
+        for (int p = 0; p < Lanes::numPatterns; ++p)
+            clearSnapshot (p);
+    }
 
     setPresetName ("Preset Sequence");
 
     if (mainEngine != nullptr)
         mainEngine->releaseAllRequested = true;
 
-    startTimer (ProcessorTimerId::postRefresh, 100);
-    startTimer (ProcessorTimerId::clearUndoHistory, 100);
+    startTimer (ProcessorTimerId::postRefresh, newPresetRefreshDelayMs);
+    startTimer (ProcessorTimerId::clearUndoHistory, clearHistoryDelayMs);
+
+    const juce::ScopedLock sl (stateLock);
+    stateRequests.setStateBeingApplied ({});
 }
 
 void MirkSeqAudioProcessor::readRowOrder (std::vector<int>& order)
 {
     order.clear();
     rowOrder.clear();
+}
+
+//==============================================================================
+// Mirrors
+
+void MirkSeqAudioProcessor::startStateMirrors()
+{
+    const juce::ScopedLock sl (stateLock);
+    mainTreeMirror.reset (mainTree);
+    parameterTreeMirror.reset (parameterState.state);
+    parameterState.state.addListener (&parameterTreeFollower);
+}
+
+void MirkSeqAudioProcessor::stopStateMirrors()
+{
+    parameterState.state.removeListener (&parameterTreeFollower);
+}
+
+void MirkSeqAudioProcessor::ParameterTreeFollower::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property)
+{
+    const juce::ScopedLock sl (owner.stateLock);
+    owner.parameterTreeMirror.propertyChanged (tree, property);
+}
+
+void MirkSeqAudioProcessor::ParameterTreeFollower::valueTreeChildAdded (juce::ValueTree& parent, juce::ValueTree&)
+{
+    const juce::ScopedLock sl (owner.stateLock);
+    owner.parameterTreeMirror.childrenChanged (parent);
+}
+
+void MirkSeqAudioProcessor::ParameterTreeFollower::valueTreeChildRemoved (juce::ValueTree& parent, juce::ValueTree&, int)
+{
+    const juce::ScopedLock sl (owner.stateLock);
+    owner.parameterTreeMirror.childrenChanged (parent);
+}
+
+void MirkSeqAudioProcessor::ParameterTreeFollower::valueTreeChildOrderChanged (juce::ValueTree& parent, int, int)
+{
+    const juce::ScopedLock sl (owner.stateLock);
+    owner.parameterTreeMirror.childrenChanged (parent);
+}
+
+void MirkSeqAudioProcessor::ParameterTreeFollower::valueTreeRedirected (juce::ValueTree& tree)
+{
+    // replaceState points the framework's handle at a new tree.
+    const juce::ScopedLock sl (owner.stateLock);
+    owner.parameterTreeMirror.reset (tree);
+}
+
+void MirkSeqAudioProcessor::valueTreeChildAdded (juce::ValueTree& parent, juce::ValueTree&)
+{
+    const juce::ScopedLock sl (stateLock);
+    mainTreeMirror.childrenChanged (parent);
+}
+
+void MirkSeqAudioProcessor::valueTreeChildRemoved (juce::ValueTree& parent, juce::ValueTree&, int)
+{
+    const juce::ScopedLock sl (stateLock);
+    mainTreeMirror.childrenChanged (parent);
+}
+
+void MirkSeqAudioProcessor::valueTreeChildOrderChanged (juce::ValueTree& parent, int, int)
+{
+    const juce::ScopedLock sl (stateLock);
+    mainTreeMirror.childrenChanged (parent);
 }

@@ -66,8 +66,8 @@ void MirkSeqAudioProcessor::timerCallback (int timerID)
 
         case ProcessorTimerId::rereadPitchLanes:
             stopTimer (timerID);
-            globalData.laneC.readStepValuesFromTree (mainTree, globalData.shownPattern, "C_c");
-            globalData.laneD.readStepValuesFromTree (mainTree, globalData.shownPattern, "D_c");
+            globalData.laneC.readStepValuesFromTree (mainTree, globalData.shownPattern.get(), "C_c");
+            globalData.laneD.readStepValuesFromTree (mainTree, globalData.shownPattern.get(), "D_c");
             break;
 
         default:

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <juce_events/juce_events.h>
+
+#include <deque>
+#include <functional>
+#include <memory>
+
+/** State elements that arrived on a thread other than the message thread, waiting to be applied
+    there, and the "pending state" that a get-state request made meanwhile returns.
+
+    The calling thread parses and queues; the message thread applies. Nobody waits for anybody:
+    a host may block its message thread while it saves or restores on another thread.
+*/
+class StateRequestQueue : private juce::AsyncUpdater
+{
+public:
+    /** apply is called on the message thread with each queued element, oldest first. */
+    explicit StateRequestQueue (std::function<void()> applyQueuedStates);
+    ~StateRequestQueue() override;
+
+    /** Any thread: queues an element and asks the message thread to apply it. When it is a state
+        element, pendingBlob (its host blob, made by the caller) becomes the pending state. */
+    void push (std::unique_ptr<juce::XmlElement> element, juce::MemoryBlock pendingBlob);
+
+    /** Message thread: the oldest queued element; nullptr once the queue is empty, which also ends
+        the pending state. */
+    std::unique_ptr<juce::XmlElement> popOrFinish();
+
+    /** Any thread: the newest pending state, or else the state the message thread is applying now.
+        Returns false when there is neither. */
+    bool copyPendingState (juce::MemoryBlock& destination) const;
+
+    /** Message thread: marks the state being applied now (an empty block ends it). */
+    void setStateBeingApplied (juce::MemoryBlock blob);
+
+private:
+    void handleAsyncUpdate() override;
+
+    std::function<void()> apply;
+    juce::CriticalSection lock;
+    std::deque<std::unique_ptr<juce::XmlElement>> queue;
+    juce::MemoryBlock pending;
+    juce::MemoryBlock beingApplied;
+};

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+
+/** Reading and writing the state element in its two stored forms: the host blob and the preset
+    text file (also used for the default state file).
+
+    Everything read here may come from another machine or another program: a host project, a
+    preset somebody shared, a damaged file. The reader therefore never lets the framework's XML
+    parser see a document it could not handle safely: the text is read first (with a size cap) and
+    checked before parsing. Documents that declare a DOCTYPE or entities are refused (the file-based
+    parser would read other files named by them, and entity expansion is unbounded), as are
+    references to anything but the five predefined entities and valid character codes, nesting
+    deeper than a state ever has, and more elements or attributes than a state could hold.
+
+    Writers never leave a half-written file: the text goes to a hidden temporary file beside the
+    target, which then replaces the target in one step.
+*/
+namespace StateXml
+{
+    /** Limits far above anything the plug-in writes (a full state is about 150 kB, four levels deep,
+        with fewer than 600 attributes on its largest element). */
+    constexpr int maxTextBytes           = 4 * 1024 * 1024;
+    constexpr int maxDepth               = 16;
+    constexpr int maxElements            = 4096;
+    constexpr int maxAttributesPerElement = 4096;
+
+    /** Parses a document held in a string; nullptr when it is refused or not well-formed. */
+    std::unique_ptr<juce::XmlElement> parse (const juce::String& text);
+
+    /** Reads a host blob: the magic "VC2!", a little-endian length n, then n bytes of UTF-8 XML.
+        Only the bytes present are used when the length field claims more. nullptr when the blob is
+        too short, has another magic, a length of zero or less, or text that is refused. */
+    std::unique_ptr<juce::XmlElement> readBlob (const void* data, size_t sizeInBytes);
+
+    /** Reads a preset or default state file; nullptr when it cannot be read, is larger than the
+        cap, or its text is refused. */
+    std::unique_ptr<juce::XmlElement> readFile (const juce::File& file);
+
+    /** Writes an element as a preset text file (declaration, empty line, two-space indentation,
+        attributes wrapped after 60 characters, "\r\n" line ends), whole or not at all. Missing parent
+        folders are created. Returns false, leaving any existing file as it was, when anything fails. */
+    bool writeFile (const juce::XmlElement& element, const juce::File& target);
+
+    /** The first child element whose tag matches without regard to case. */
+    const juce::XmlElement* findChild (const juce::XmlElement& parent, juce::StringRef tag);
+}
