@@ -33,13 +33,25 @@ void LaneData<T>::setDefaultStepValue (T value) noexcept
 }
 
 template <typename T>
+T LaneData<T>::stepFromFloat (float value) const noexcept
+{
+    // Values from stored states can be anything; a step that is not a finite number would reach
+    // the engines as NaN or infinity.
+    if constexpr (std::is_same_v<T, float>)
+        if (! std::isfinite (value))
+            return defaultStepValue;
+
+    return fromFloat (value);
+}
+
+template <typename T>
 void LaneData<T>::setField (int fieldCode, float value, int pattern) noexcept
 {
     const auto p = clampPattern (pattern);
 
     if (fieldCode >= 0 && fieldCode < numSteps)
     {
-        stepValue[p][fieldCode] = fromFloat (value);
+        stepValue[p][fieldCode] = stepFromFloat (value);
         return;
     }
 
@@ -52,10 +64,10 @@ void LaneData<T>::setField (int fieldCode, float value, int pattern) noexcept
     switch (fieldCode)
     {
         case 'a': lastStep[p] = clampStep (ValueConversion::truncToInt (value)); break;
-        case 'b': direction[p] = ValueConversion::truncToInt (value); break;
-        case 'h': rangeMin = value; break;
-        case 'i': rangeMax = value; break;
-        case 'y': ccNumber = ValueConversion::truncToInt (value); break;
+        case 'b': direction[p] = clampDirection (ValueConversion::truncToInt (value)); break;
+        case 'h': if (std::isfinite (value)) rangeMin = value; break;
+        case 'i': if (std::isfinite (value)) rangeMax = value; break;
+        case 'y': ccNumber = juce::jlimit (0, maxCcNumber, ValueConversion::truncToInt (value)); break;
         case 'z': active = value > 0.5f; break;
         default:  break; // the lane menu's fields, the snapshot names and unknown codes
     }
@@ -117,7 +129,7 @@ template <typename T>
 T LaneData<T>::readStep (const juce::ValueTree& tree, const juce::Identifier& name) const
 {
     if (const auto* value = tree.getPropertyPointer (name))
-        return fromFloat (ValueConversion::readFloat (*value));
+        return stepFromFloat (ValueConversion::readFloat (*value));
 
     return defaultStepValue;
 }
@@ -153,7 +165,7 @@ void LaneData<T>::readFromSnapshot (juce::ValueTree snapshot, int pattern, const
     }
 
     lastStep[p] = clampStep (last);
-    direction[p] = dir;
+    direction[p] = clampDirection (dir);
 
     for (int s = 0; s < numSteps; ++s)
     {

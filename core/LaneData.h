@@ -33,6 +33,12 @@ public:
 
     static int clampPattern (int pattern) noexcept  { return juce::jlimit (0, numPatterns - 1, pattern); }
     static int clampStep (int step) noexcept        { return juce::jlimit (0, numSteps - 1, step); }
+
+    /** The six play directions 0..5; a stored state may hold any number. */
+    static int clampDirection (int direction) noexcept { return juce::jlimit (0, 5, direction); }
+
+    /** CC number + 1 of a CC lane: 0 = none, 1..128 = controllers 0..127. */
+    static constexpr int maxCcNumber = 128;
 };
 
 /** One lane with all twelve patterns. T is int for the lanes "B", "H", "I", "J", "K", "L", "M",
@@ -82,6 +88,8 @@ public:
     static T fromFloat (float value) noexcept;
 
 private:
+    /** fromFloat, with a value that is not a finite number read as the lane default. */
+    T stepFromFloat (float value) const noexcept;
     T readStep (const juce::ValueTree& tree, const juce::Identifier& name) const;
     void readStepsFromProperties (const juce::ValueTree& tree, int pattern, const juce::String& prefix, int firstNumber);
 };

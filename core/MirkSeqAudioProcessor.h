@@ -148,6 +148,8 @@ private:
     void storeShownLanes (juce::ValueTree tree);
     void storePattern (juce::ValueTree tree, int pattern);
     void refreshParameterValues (juce::ValueTree parameterTree) const;
+    void copyLaneInto (juce::ValueTree target, const juce::ValueTree& snapshot, int laneIndex) const;
+    std::unique_ptr<juce::XmlElement> storedFormOfMainTree (const juce::ValueTree& tree) const;
     static juce::ValueTree snapshotIn (const juce::ValueTree& tree, juce::int64 pattern);
 
     /** Guards the mirrors and the lane records as one: the message thread holds it while it changes

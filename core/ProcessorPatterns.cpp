@@ -18,6 +18,11 @@ void MirkSeqAudioProcessor::storeLane (juce::ValueTree snapshot, int pattern, in
 
 void MirkSeqAudioProcessor::loadLane (juce::ValueTree snapshot, int laneIndex)
 {
+    copyLaneInto (mainTree, snapshot, laneIndex);
+}
+
+void MirkSeqAudioProcessor::copyLaneInto (juce::ValueTree target, const juce::ValueTree& snapshot, int laneIndex) const
+{
     if (laneIndex < 0 || laneIndex >= Lanes::count)
         return;
 
@@ -25,7 +30,7 @@ void MirkSeqAudioProcessor::loadLane (juce::ValueTree snapshot, int laneIndex)
 
     const auto copy = [&] (const juce::String& to, const juce::String& from, const juce::var& fallback)
     {
-        mainTree.setProperty (to, snapshot.getProperty (from, fallback), nullptr);
+        target.setProperty (to, snapshot.getProperty (from, fallback), nullptr);
     };
 
     copy (letter + "_a", letter + SeqIds::snapSize, 15.0);

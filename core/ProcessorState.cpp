@@ -90,6 +90,35 @@ namespace
         }
     }
 
+    /** What the loader does to a stored main tree before it goes live. */
+    void prepareStoredMainTree (juce::ValueTree& stored)
+    {
+        bringStoredValuesIntoRange (stored);
+
+        if (! stored.hasProperty (SeqIds::generalLaneLength))
+            stored.setProperty (SeqIds::generalLaneLength, 15, nullptr);
+    }
+
+    /** What the loader adds to the main tree once it holds the stored one. */
+    void completeLoadedMainTree (juce::ValueTree& tree)
+    {
+        if (! tree.hasProperty (SeqIds::currentPattern))
+            tree.setProperty (SeqIds::currentPattern, 0, nullptr);
+
+        if (! tree.hasProperty (SeqIds::globalTranspose))
+            tree.setProperty (SeqIds::globalTranspose, 12, nullptr);
+
+        if (! tree.getChildWithName (SeqIds::snapMain).isValid())
+        {
+            juce::ValueTree snapMain (SeqIds::snapMain);
+
+            for (int p = 1; p <= Lanes::numPatterns; ++p)
+                snapMain.appendChild (juce::ValueTree ("snap" + juce::String (p)), nullptr);
+
+            tree.appendChild (snapMain, nullptr);
+        }
+    }
+
     /** A parameter value that does not read as a finite number would reach the host and the model
         as NaN or infinity; without it the parameter takes its default. */
     void dropUnreadableParameterValues (juce::ValueTree& parameters)
@@ -206,13 +235,41 @@ void MirkSeqAudioProcessor::writeStateToXml (juce::XmlElement& element)
         element.addChildElement (parameters.release());
     }
 
+    std::unique_ptr<juce::XmlElement> tree;
+
     {
         const juce::ScopedLock sl (stateLock);
         storeShownLanes (mainTree);
+        tree = storedFormOfMainTree (mainTree);
     }
 
-    if (auto tree = mainTree.createXml())
+    if (tree != nullptr)
         element.addChildElement (tree.release());
+}
+
+std::unique_ptr<juce::XmlElement> MirkSeqAudioProcessor::storedFormOfMainTree (const juce::ValueTree& tree) const
+{
+    // The main tree is written as it will stand once loaded: the loader adds the properties a tree
+    // lacks and shows the current pattern's lanes as its snapshot holds them, read back as text.
+    // The live lanes may hold the same numbers in another form (15.0 where the snapshot holds 15,
+    // a double where it holds the float), and without this a state saved, loaded and saved again
+    // would not keep its bytes. Nothing of the state's meaning changes.
+    auto xml = tree.createXml();
+
+    if (xml == nullptr)
+        return {};
+
+    auto stored = juce::ValueTree::fromXml (*xml);
+    prepareStoredMainTree (stored);
+    completeLoadedMainTree (stored);
+
+    const auto snapshot = snapshotIn (stored, ValueConversion::leadingInteger (stored.getProperty (SeqIds::currentPattern, 0)));
+
+    if (snapshot.isValid())
+        for (int lane = 0; lane < Lanes::count; ++lane)
+            copyLaneInto (stored, snapshot, lane);
+
+    return stored.createXml();
 }
 
 void MirkSeqAudioProcessor::storePattern (juce::ValueTree tree, int pattern)
@@ -292,6 +349,8 @@ bool MirkSeqAudioProcessor::writeStateFromCopies (juce::MemoryBlock& destination
         storeShownLanes (tree);
     }
 
+    auto treeXml = storedFormOfMainTree (tree);
+
     refreshParameterValues (parameters);
 
     juce::XmlElement element (stateTag);
@@ -304,7 +363,7 @@ bool MirkSeqAudioProcessor::writeStateFromCopies (juce::MemoryBlock& destination
         element.addChildElement (parameterXml.release());
     }
 
-    if (auto treeXml = tree.createXml())
+    if (treeXml != nullptr)
         element.addChildElement (treeXml.release());
 
     destination = blobOf (element);
@@ -374,27 +433,13 @@ void MirkSeqAudioProcessor::applyStateElement (const juce::XmlElement& element)
     if (storedXml != nullptr)
     {
         auto stored = juce::ValueTree::fromXml (*storedXml);
-        bringStoredValuesIntoRange (stored);
-
-        if (! stored.hasProperty (SeqIds::generalLaneLength))
-            stored.setProperty (SeqIds::generalLaneLength, 15, nullptr);
+        prepareStoredMainTree (stored);
 
         const juce::ScopedLock sl (stateLock);
 
+        // The main tree object stays: the editor and the model keep their handles of it.
         mainTree.copyPropertiesAndChildrenFrom (stored, nullptr);
-        mainTree.setProperty (SeqIds::currentPattern, stored.getProperty (SeqIds::currentPattern, 0), nullptr);
-        mainTree.setProperty (SeqIds::globalTranspose, stored.getProperty (SeqIds::globalTranspose, 12), nullptr);
-
-        if (! mainTree.getChildWithName (SeqIds::snapMain).isValid())
-        {
-            juce::ValueTree snapMain (SeqIds::snapMain);
-
-            for (int p = 1; p <= Lanes::numPatterns; ++p)
-                snapMain.appendChild (juce::ValueTree ("snap" + juce::String (p)), nullptr);
-
-            mainTree.appendChild (snapMain, nullptr);
-        }
-
+        completeLoadedMainTree (mainTree);
         globalData.loadAllSnapshots (mainTree);
 
         // From here on the main tree stands for the loaded pattern: lane properties written below
@@ -409,7 +454,11 @@ void MirkSeqAudioProcessor::applyStateElement (const juce::XmlElement& element)
 
         if (! startupPhase && newScale.isValid())
         {
-            newScale.setProperty (SeqIds::scaleLock, scaleLock ? 1 : 0, nullptr);
+            // The loaded lock takes the live lock's value. A stored value that already reads as it
+            // stays as written, so a state read back and saved again keeps its bytes.
+            if ((ValueConversion::readFloat (newScale.getProperty (SeqIds::scaleLock, 0)) > 0.5f) != scaleLock
+                 || ! newScale.hasProperty (SeqIds::scaleLock))
+                newScale.setProperty (SeqIds::scaleLock, scaleLock ? 1 : 0, nullptr);
 
             if (scaleLock)
             {

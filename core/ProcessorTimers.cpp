@@ -106,7 +106,14 @@ void MirkSeqAudioProcessor::parameterChanged (const juce::String& parameterID, f
 
 void MirkSeqAudioProcessor::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property)
 {
-    const auto value = (float) ValueConversion::readDouble (tree.getProperty (property));
-    globalData.updateFromProperty (property.toString(), value);
+    {
+        // The model and the mirror change together, so a state request on another thread sees
+        // the lane records and the tree at the same moment.
+        const juce::ScopedLock sl (stateLock);
+        const auto value = (float) ValueConversion::readDouble (tree.getProperty (property));
+        globalData.updateFromProperty (property.toString(), value);
+        mainTreeMirror.propertyChanged (tree, property);
+    }
+
     startTimer (ProcessorTimerId::undoTransaction, undoTransactionDelayMs);
 }

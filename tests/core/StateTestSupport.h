@@ -1,0 +1,113 @@
+#pragma once
+
+#include "harness/HostHarness.h"
+#include "core/StateXml.h"
+
+#include <gtest/gtest.h>
+
+/** Helpers shared by the state, pattern, snapshot and undo tests. */
+namespace StateTest
+{
+    /** Long enough for "Y_a"'s 10 ms switch timer and the value listener that follows it. */
+    inline void letPatternSwitchHappen()
+    {
+        TestEnvironment::pumpMessages (40);
+    }
+
+    inline void setMain (MirkSeqAudioProcessor& p, const juce::Identifier& id, const juce::var& value)
+    {
+        p.mainTree.setProperty (id, value, nullptr);
+    }
+
+    /** Selects a pattern as a pattern button does and waits for the switch. */
+    inline void selectPattern (MirkSeqAudioProcessor& p, int pattern)
+    {
+        setMain (p, "Y_a", pattern);
+        letPatternSwitchHappen();
+    }
+
+    inline juce::ValueTree snapshot (MirkSeqAudioProcessor& p, int pattern)
+    {
+        return p.mainTree.getChildWithName ("snapmain").getChildWithName ("snap" + juce::String (pattern + 1));
+    }
+
+    /** A step value of a lane record, whatever the lane's type. */
+    inline float recordStep (MirkSeqAudioProcessor& p, char lane, int pattern, int step)
+    {
+        float value = 0;
+        p.globalData.visitLane (lane, [&] (auto& record) { value = (float) record.stepValue[pattern][step].get(); });
+        return value;
+    }
+
+    inline juce::String textOf (const juce::MemoryBlock& blob)
+    {
+        if (blob.getSize() <= 9)
+            return {};
+
+        return juce::String::fromUTF8 (static_cast<const char*> (blob.getData()) + 8, (int) blob.getSize() - 9);
+    }
+
+    inline juce::MemoryBlock blobOfText (const juce::String& xmlText)
+    {
+        juce::MemoryBlock blob;
+        juce::MemoryOutputStream out (blob, false);
+        out.writeInt (0x21324356);
+        out.writeInt ((int) xmlText.getNumBytesAsUTF8());
+        out << xmlText;
+        out.writeByte (0);
+        return blob;
+    }
+
+    inline juce::MemoryBlock readFixture (const juce::String& relativePath)
+    {
+        juce::MemoryBlock data;
+        juce::File (VURE_FIXTURE_DIR).getChildFile (relativePath).loadFileAsData (data);
+        return data;
+    }
+
+    /** Where two byte strings first differ, with some context, for readable failures. */
+    inline std::string firstDifference (const juce::MemoryBlock& a, const juce::MemoryBlock& b)
+    {
+        const auto n = juce::jmin (a.getSize(), b.getSize());
+        size_t i = 0;
+
+        // The length fields of two blobs differ whenever their texts do: show the text instead.
+        const auto bothBlobs = n > 8 && a[0] == 'V' && b[0] == 'V' && a[1] == 'C' && b[1] == 'C';
+
+        if (bothBlobs)
+            i = 8;
+
+        while (i < n && a[i] == b[i])
+            ++i;
+
+        const auto from = i > 60 ? i - 60 : 0;
+        const auto excerpt = [from] (const juce::MemoryBlock& m)
+        {
+            const auto to = juce::jmin (m.getSize(), from + 140);
+            return juce::String::fromUTF8 (static_cast<const char*> (m.getData()) + from, (int) (to - from)).toStdString();
+        };
+
+        return "sizes " + std::to_string (a.getSize()) + " and " + std::to_string (b.getSize()) + ", first difference at byte "
+             + std::to_string (i) + "\n  actual:   " + excerpt (a) + "\n  expected: " + excerpt (b);
+    }
+
+    /** A temporary folder for files, removed afterwards. */
+    struct ScratchFolder
+    {
+        ScratchFolder()  { folder.createDirectory(); }
+        ~ScratchFolder() { folder.deleteRecursively(); }
+
+        juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                .getNonexistentChildFile ("vure-state-test", "", false);
+    };
+
+    /** The default state file of a processor that uses the default preset folder; removed when the
+        guard goes, so that no other test's processor loads it. */
+    struct DefaultStateFileGuard
+    {
+        DefaultStateFileGuard()  { file.deleteFile(); }
+        ~DefaultStateFileGuard() { file.deleteFile(); }
+
+        juce::File file = PluginSettingState::getDefaultPresetFolder().getChildFile ("Default.varnextemp");
+    };
+}
