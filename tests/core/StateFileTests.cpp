@@ -1,0 +1,217 @@
+#include "StateTestSupport.h"
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace StateTest;
+
+namespace
+{
+    juce::Array<juce::File> filesIn (const juce::File& folder)
+    {
+        // Hidden files included: the temporary file of a write is hidden.
+        return folder.findChildFiles (juce::File::findFiles, false, "*", juce::File::FollowSymlinks::no);
+    }
+
+    /** Writes with the process's file-size limit set low, as a full disk would stop a write. */
+    bool writeWithSizeLimit (MirkSeqAudioProcessor& p, const juce::File& target, rlim_t limit)
+    {
+        rlimit before {};
+        getrlimit (RLIMIT_FSIZE, &before);
+        auto* oldHandler = std::signal (SIGXFSZ, SIG_IGN);
+
+        rlimit limited = before;
+        limited.rlim_cur = limit;
+        setrlimit (RLIMIT_FSIZE, &limited);
+
+        const auto ok = p.writeStateFile (target, "Too big");
+
+        setrlimit (RLIMIT_FSIZE, &before);
+        std::signal (SIGXFSZ, oldHandler);
+        return ok;
+    }
+}
+
+TEST (StateFiles, WritesWholeFilesAndLeavesNoTemporaryBehind)
+{
+    HostHarness host;
+    ScratchFolder scratch;
+    const auto target = scratch.folder.getChildFile ("New Folder/Lead.davedade");
+
+    ASSERT_TRUE (host.processor().writeStateFile (target, "Lead"));
+    EXPECT_EQ (filesIn (target.getParentDirectory()).size(), 1);
+
+    const auto element = StateXml::readFile (target);
+    ASSERT_NE (element, nullptr);
+    EXPECT_EQ (element->getStringAttribute ("pname"), "Lead");
+    EXPECT_TRUE (target.loadFileAsString().startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<DAVEDADE "));
+}
+
+TEST (StateFiles, AFailedWriteLeavesTheOldFileAsItWas)
+{
+    HostHarness host;
+    ScratchFolder scratch;
+    const auto target = scratch.folder.getChildFile ("Keep.davedade");
+    ASSERT_TRUE (host.processor().writeStateFile (target, "Keep"));
+
+    juce::MemoryBlock good;
+    target.loadFileAsData (good);
+    ASSERT_GT (good.getSize(), 4096u);
+
+    selectPattern (host.processor(), 3);
+    EXPECT_FALSE (writeWithSizeLimit (host.processor(), target, 4096));
+
+    juce::MemoryBlock after;
+    target.loadFileAsData (after);
+    EXPECT_TRUE (after == good);
+    EXPECT_EQ (filesIn (scratch.folder).size(), 1);
+
+    // A target that is a folder is not replaced either.
+    const auto folderTarget = scratch.folder.getChildFile ("Folder.davedade");
+    folderTarget.createDirectory();
+    EXPECT_FALSE (host.processor().writeStateFile (folderTarget, "x"));
+    EXPECT_TRUE (folderTarget.isDirectory());
+}
+
+TEST (StateFiles, ReaderRefusesWhatIsNotAStateFile)
+{
+    ScratchFolder scratch;
+    HostHarness host;
+    auto& p = host.processor();
+
+    const auto write = [&scratch] (const char* name, const juce::String& text)
+    {
+        const auto f = scratch.folder.getChildFile (name);
+        f.replaceWithText (text);
+        return f;
+    };
+
+    const auto empty = write ("empty.davedade", {});
+    const auto notXml = write ("text.davedade", "Bass line notes");
+    const auto external = write ("external.davedade", "<!DOCTYPE d SYSTEM \"/etc/hostname\"><DAVEDADE pname=\"&h;\"/>");
+
+    const auto big = scratch.folder.getChildFile ("big.davedade");
+    {
+        juce::FileOutputStream out (big);
+        out << "<DAVEDADE pname=\"";
+        out.writeRepeatedByte ('x', (size_t) StateXml::maxTextBytes);
+        out << "\"/>";
+    }
+
+    p.setPresetName ("Unchanged");
+    const auto before = host.getState();
+
+    for (const auto& f : { empty, notXml, external, big, scratch.folder.getChildFile ("missing.davedade") })
+    {
+        EXPECT_EQ (p.loadStateFile (f), MirkSeqAudioProcessor::StateFileResult::refused) << f.getFileName();
+        EXPECT_TRUE (host.getState() == before) << f.getFileName();
+    }
+
+    const auto foreign = write ("scale.davedade", "<Preset name=\"x\"/>");
+    EXPECT_EQ (p.loadStateFile (foreign), MirkSeqAudioProcessor::StateFileResult::notAState);
+    EXPECT_EQ (p.getPresetName(), "Unchanged");
+
+    // A byte-order mark is fine.
+    const auto bom = scratch.folder.getChildFile ("bom.davedade");
+    bom.replaceWithText ("<DAVEDADE pname=\"marked\"/>", false, true);
+    EXPECT_EQ (p.loadStateFile (bom), MirkSeqAudioProcessor::StateFileResult::loaded);
+    EXPECT_EQ (p.getPresetName(), "marked");
+}
+
+TEST (DefaultStateFile, IsReadFromThePresetFolderOnlyByItsName)
+{
+    DefaultStateFileGuard guard;
+    const auto presets = guard.file.getParentDirectory();
+    const auto stray = presets.getParentDirectory().getChildFile ("Other/Stray.varnextemp");
+    const auto nested = presets.getChildFile ("Sub/Default.varnextemp");
+
+    {
+        // No preset folder yet: nothing is read, the undo history is cleared all the same.
+        HostHarness host;
+        EXPECT_FALSE (host.processor().loadDefaultStateFile());
+        EXPECT_TRUE (host.processor().isTimerRunning (ProcessorTimerId::clearUndoHistory));
+    }
+
+    {
+        HostHarness writer;
+        ASSERT_TRUE (writer.processor().writeStateFile (stray, "Stray"));
+        ASSERT_TRUE (writer.processor().writeStateFile (nested, "Nested"));
+    }
+
+    {
+        // Other "*.varnextemp" files near the preset folder are not the default state.
+        HostHarness host;
+        EXPECT_EQ (host.processor().getPresetName(), juce::String());
+        EXPECT_FALSE (host.processor().loadDefaultStateFile());
+    }
+
+    {
+        // "Save as Default" writes the file that the next instance starts from.
+        HostHarness writer;
+        writer.setParameter ("A_b", 5.0f);
+        ASSERT_TRUE (writer.processor().writeStateFile (writer.processor().getDefaultStateFile(), "New Preset"));
+        EXPECT_EQ (writer.processor().getDefaultStateFile(), guard.file);
+    }
+
+    {
+        HostHarness host;
+        EXPECT_EQ (host.processor().getPresetName(), "New Preset");
+        EXPECT_EQ (host.getParameter ("A_b"), 5.0f);
+        EXPECT_TRUE (host.processor().startupPhase);
+    }
+
+    // A default state file built to attack the reader is ignored.
+    guard.file.replaceWithText ("<!DOCTYPE d SYSTEM \"/dev/zero\"><DAVEDADE pname=\"&z;\"/>");
+
+    {
+        HostHarness host;
+        EXPECT_EQ (host.processor().getPresetName(), juce::String());
+    }
+
+    stray.getParentDirectory().deleteRecursively();
+    nested.getParentDirectory().deleteRecursively();
+}
+
+TEST (DefaultStateFile, NewPresetResetsThenTakesTheDefaultState)
+{
+    DefaultStateFileGuard guard;
+    HostHarness host;
+    auto& p = host.processor();
+
+    selectPattern (p, 0);
+    setMain (p, "C_c0", 0.9);
+    p.copySnapshot (0, 3);
+    host.setParameter ("A_b", 2.0f);
+    setMain (p, "Z_b", 2);
+    setMain (p, "Z_d", 5);
+    setMain (p, "Z_e", 1);
+    p.setPresetName ("Old");
+
+    p.initPreset();
+
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ (snapshot (p, i).getNumProperties(), 0) << i;
+
+    EXPECT_FLOAT_EQ ((float) p.mainTree.getProperty ("C_c0"), 0.26f);
+    EXPECT_FLOAT_EQ (recordStep (p, 'C', 3, 0), 0.26f);
+    EXPECT_EQ (host.getParameter ("A_b"), 7.0f);
+    EXPECT_EQ ((int) p.mainTree.getProperty ("Z_b"), 1);
+    EXPECT_EQ ((int) p.mainTree.getProperty ("Z_d"), 1);
+    EXPECT_EQ ((int) p.mainTree.getProperty ("Z_e"), 0);
+    EXPECT_EQ (p.getPresetName(), "Preset Sequence");
+    EXPECT_TRUE (p.mainEngine->releaseAllRequested.load());
+    EXPECT_TRUE (p.isTimerRunning (ProcessorTimerId::postRefresh));
+    EXPECT_TRUE (p.isTimerRunning (ProcessorTimerId::clearUndoHistory));
+
+    EXPECT_FALSE (p.loadDefaultStateFile());
+    EXPECT_EQ (p.getPresetName(), "Preset Sequence");
+
+    host.setParameter ("A_b", 4.0f);
+    ASSERT_TRUE (p.writeStateFile (p.getDefaultStateFile(), "New Preset"));
+    host.setParameter ("A_b", 9.0f);
+
+    p.initPreset();
+    EXPECT_TRUE (p.loadDefaultStateFile());
+    EXPECT_EQ (p.getPresetName(), "New Preset");
+    EXPECT_EQ (host.getParameter ("A_b"), 4.0f);
+}
