@@ -196,8 +196,11 @@ void MirkSeqAudioProcessor::setStateInformation (const void* data, int sizeInByt
     // Parsed here; applied on the message thread, which owns the trees. Until then a get-state
     // request returns this state.
     const auto isState = element->getTagName().equalsIgnoreCase (stateTag);
+    const auto isComplete = isState && element->hasAttribute ("pname")
+                         && StateXml::findChild (*element, SeqIds::mainParams) != nullptr
+                         && StateXml::findChild (*element, SeqIds::mainTree) != nullptr;
     auto pending = isState ? blobOf (*element) : juce::MemoryBlock();
-    stateRequests.push (std::move (element), std::move (pending));
+    stateRequests.push (std::move (element), std::move (pending), isComplete);
 }
 
 void MirkSeqAudioProcessor::applyQueuedStates()

@@ -10,10 +10,14 @@ StateRequestQueue::~StateRequestQueue()
     cancelPendingUpdate();
 }
 
-void StateRequestQueue::push (std::unique_ptr<juce::XmlElement> element, juce::MemoryBlock pendingBlob)
+void StateRequestQueue::push (std::unique_ptr<juce::XmlElement> element, juce::MemoryBlock pendingBlob, bool replacesEarlier)
 {
     {
         const juce::ScopedLock sl (lock);
+
+        if (replacesEarlier)
+            queue.clear();
+
         queue.push_back (std::move (element));
 
         if (! pendingBlob.isEmpty())

@@ -20,8 +20,10 @@ public:
     ~StateRequestQueue() override;
 
     /** Any thread: queues an element and asks the message thread to apply it. When it is a state
-        element, pendingBlob (its host blob, made by the caller) becomes the pending state. */
-    void push (std::unique_ptr<juce::XmlElement> element, juce::MemoryBlock pendingBlob);
+        element, pendingBlob (its host blob, made by the caller) becomes the pending state. A
+        complete state replaces everything before it, so elements still waiting are dropped: a host
+        that restores faster than the message thread applies never builds up a backlog. */
+    void push (std::unique_ptr<juce::XmlElement> element, juce::MemoryBlock pendingBlob, bool replacesEarlier);
 
     /** Message thread: the oldest queued element; nullptr once the queue is empty, which also ends
         the pending state. */

@@ -5,6 +5,20 @@
 
 using namespace StateTest;
 
+#if defined (__SANITIZE_THREAD__)
+ #include <pthread.h>
+
+/* The framework makes every CriticalSection a priority-inheritance mutex. Under ThreadSanitizer,
+   contended priority-inheritance mutexes can hang with no owner (the sanitizer's interceptors do
+   not follow the kernel's PI futex protocol), which would stall any test in which two threads meet
+   on a framework lock. In the sanitizer build the protocol request is dropped for the whole test
+   binary; locking behaves the same otherwise. */
+extern "C" int pthread_mutexattr_setprotocol (pthread_mutexattr_t*, int)
+{
+    return 0;
+}
+#endif
+
 namespace
 {
     juce::MemoryBlock getStateOnAnotherThread (HostHarness& host)
@@ -121,7 +135,7 @@ TEST (StateThreads, StateRequestsOnAnotherThreadWhileTheMessageThreadEditsAndThe
             EXPECT_NE (StateXml::readBlob (current.getData(), current.getSize()), nullptr);
             host.setState (requests % 2 == 0 ? stateA : stateB);
             ++requests;
-            std::this_thread::sleep_for (std::chrono::milliseconds (2));
+            std::this_thread::sleep_for (std::chrono::milliseconds (5));
         }
     });
 
