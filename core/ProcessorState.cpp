@@ -210,8 +210,10 @@ void MirkSeqAudioProcessor::applyQueuedStates()
 
     const juce::ScopedValueSetter<bool> applying (applyingQueuedStates, true);
 
-    while (auto element = stateRequests.popOrFinish())
+    for (auto& element : stateRequests.takeAll())
         loadStateFromXml (element.get(), {});
+
+    stateRequests.finishIfEmpty();
 }
 
 //==============================================================================

@@ -27,19 +27,20 @@ void StateRequestQueue::push (std::unique_ptr<juce::XmlElement> element, juce::M
     triggerAsyncUpdate();
 }
 
-std::unique_ptr<juce::XmlElement> StateRequestQueue::popOrFinish()
+std::deque<std::unique_ptr<juce::XmlElement>> StateRequestQueue::takeAll()
+{
+    const juce::ScopedLock sl (lock);
+    std::deque<std::unique_ptr<juce::XmlElement>> taken;
+    taken.swap (queue);
+    return taken;
+}
+
+void StateRequestQueue::finishIfEmpty()
 {
     const juce::ScopedLock sl (lock);
 
     if (queue.empty())
-    {
         pending.reset();
-        return {};
-    }
-
-    auto element = std::move (queue.front());
-    queue.pop_front();
-    return element;
 }
 
 bool StateRequestQueue::copyPendingState (juce::MemoryBlock& destination) const

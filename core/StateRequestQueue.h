@@ -25,9 +25,13 @@ public:
         that restores faster than the message thread applies never builds up a backlog. */
     void push (std::unique_ptr<juce::XmlElement> element, juce::MemoryBlock pendingBlob, bool replacesEarlier);
 
-    /** Message thread: the oldest queued element; nullptr once the queue is empty, which also ends
-        the pending state. */
-    std::unique_ptr<juce::XmlElement> popOrFinish();
+    /** Message thread: everything queued so far, oldest first. What arrives while these are being
+        applied waits for the next turn, so a host that keeps restoring cannot hold the message
+        thread in one call. */
+    std::deque<std::unique_ptr<juce::XmlElement>> takeAll();
+
+    /** Message thread: ends the pending state unless more arrived meanwhile. */
+    void finishIfEmpty();
 
     /** Any thread: the newest pending state, or else the state the message thread is applying now.
         Returns false when there is neither. */
