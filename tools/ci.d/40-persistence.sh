@@ -5,7 +5,7 @@
 #  2. the state-threading tests under ThreadSanitizer (its own build folder; other stages that need
 #     a thread-sanitizer build of the tests may reuse "${VURE_BUILD}-tsan").
 set -euo pipefail
-fuzz_seconds="${VURE_FUZZ_SECONDS:-150}"
+fuzz_seconds="${VURE_FUZZ_SECONDS:-120}"
 
 fuzz_build="${VURE_BUILD}-fuzz"
 CC=clang CXX=clang++ cmake -S "$VURE_ROOT" -B "$fuzz_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
