@@ -142,7 +142,13 @@ private:
     void applyQueuedStates();
     /** Writes the host blob from the mirrors, never touching the live trees; any thread. Returns
         true when it handed out the pending state instead (only when pendingStateWins). */
-    bool writeStateFromCopies (juce::MemoryBlock& destination, bool pendingStateWins);
+    std::unique_ptr<juce::XmlElement> stateFromCopies (bool pendingStateWins);
+
+    /** Sets the parameters to the values of a state element's parameter part (any thread). */
+    void applyParameterValues (juce::XmlElement& state);
+
+    /** Brings the parameter part of a state element up to the parameters' current values. */
+    void refreshParameterValues (juce::XmlElement& state) const;
     void applyStateElement (const juce::XmlElement& element);
     void migrateLegacyLanes (const juce::XmlElement& storedMainTree);
     void storeShownLanes (juce::ValueTree tree);
@@ -166,6 +172,9 @@ private:
     void drainMidiInQueue();
     void postCommandToEditor (int commandId);
     juce::ValueTree getSnapshot (int pattern) const;
+
+    /** When the main tree last changed (message thread), for the undo grouping of timer 7. */
+    double lastTreeChangeMs = 0.0;
 
     /** The generated events of one block; storage reserved in prepareToPlay. */
     juce::MidiBuffer generatedMidi;

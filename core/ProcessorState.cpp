@@ -173,10 +173,7 @@ void MirkSeqAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     }
 
     // Another thread: the live trees belong to the message thread and are not touched here.
-    if (stateRequests.copyPendingState (destData))
-        return;
-
-    writeStateFromCopies (destData, true);
+    destData = blobOf (*stateFromCopies (true));
 }
 
 void MirkSeqAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
@@ -199,7 +196,14 @@ void MirkSeqAudioProcessor::setStateInformation (const void* data, int sizeInByt
     const auto isComplete = isState && element->hasAttribute ("pname")
                          && StateXml::findChild (*element, SeqIds::mainParams) != nullptr
                          && StateXml::findChild (*element, SeqIds::mainTree) != nullptr;
-    auto pending = isState ? blobOf (*element) : juce::MemoryBlock();
+
+    // The parameters are the host's to set from any thread, and it may set more of them right
+    // after this call: they take the state's values now, so that nothing the host does later is
+    // undone when the message thread applies the rest.
+    if (isState)
+        applyParameterValues (*element);
+
+    auto pending = isState ? std::make_unique<juce::XmlElement> (*element) : nullptr;
     stateRequests.push (std::move (element), std::move (pending), isComplete);
 }
 
@@ -211,7 +215,11 @@ void MirkSeqAudioProcessor::applyQueuedStates()
     const juce::ScopedValueSetter<bool> applying (applyingQueuedStates, true);
 
     for (auto& element : stateRequests.takeAll())
+    {
+        // Its parameter values were applied when it arrived; the host may have changed some since.
+        refreshParameterValues (*element);
         loadStateFromXml (element.get(), {});
+    }
 
     stateRequests.finishIfEmpty();
 }
@@ -334,7 +342,7 @@ void MirkSeqAudioProcessor::refreshParameterValues (juce::ValueTree parameterTre
     }
 }
 
-bool MirkSeqAudioProcessor::writeStateFromCopies (juce::MemoryBlock& destination, bool pendingStateWins)
+std::unique_ptr<juce::XmlElement> MirkSeqAudioProcessor::stateFromCopies (bool pendingStateWins)
 {
     juce::ValueTree tree, parameters;
 
@@ -343,8 +351,18 @@ bool MirkSeqAudioProcessor::writeStateFromCopies (juce::MemoryBlock& destination
 
         // A state handed over but not applied yet, or being applied now, is the state. The message
         // thread marks a load under this lock before it changes anything.
-        if (pendingStateWins && stateRequests.copyPendingState (destination))
-            return true;
+        if (pendingStateWins)
+        {
+            bool notYetApplied = false;
+
+            if (auto pending = stateRequests.copyPendingState (notYetApplied))
+            {
+                if (notYetApplied)
+                    refreshParameterValues (*pending);
+
+                return pending;
+            }
+        }
 
         tree = mainTreeMirror.copy();
         parameters = parameterTreeMirror.copy();
@@ -358,21 +376,87 @@ bool MirkSeqAudioProcessor::writeStateFromCopies (juce::MemoryBlock& destination
 
     refreshParameterValues (parameters);
 
-    juce::XmlElement element (stateTag);
-    element.setAttribute (pluginVersionAttribute, versionToNumber (SeqIds::pluginVersionText));
-    element.setAttribute (presetNameAttribute, getPresetNameFromAnyThread());
+    auto element = std::make_unique<juce::XmlElement> (stateTag);
+    element->setAttribute (pluginVersionAttribute, versionToNumber (SeqIds::pluginVersionText));
+    element->setAttribute (presetNameAttribute, getPresetNameFromAnyThread());
 
     if (auto parameterXml = parameters.createXml())
     {
         parameterXml->setTagName (SeqIds::mainParams);
-        element.addChildElement (parameterXml.release());
+        element->addChildElement (parameterXml.release());
     }
 
     if (treeXml != nullptr)
-        element.addChildElement (treeXml.release());
+        element->addChildElement (treeXml.release());
 
-    destination = blobOf (element);
-    return false;
+    return element;
+}
+
+namespace
+{
+    juce::XmlElement* parameterElementOf (juce::XmlElement& state)
+    {
+        for (auto* child : state.getChildIterator())
+            if (child->getTagName().equalsIgnoreCase (SeqIds::mainParams))
+                return child;
+
+        return nullptr;
+    }
+}
+
+void MirkSeqAudioProcessor::refreshParameterValues (juce::XmlElement& state) const
+{
+    auto* parameters = parameterElementOf (state);
+
+    if (parameters == nullptr)
+        return;
+
+    // The framework binds each parameter to the last child carrying its id.
+    juce::StringArray seen;
+
+    for (int i = parameters->getNumChildElements(); --i >= 0;)
+    {
+        auto* child = parameters->getChildElement (i);
+
+        if (! child->hasTagName (parameterType))
+            continue;
+
+        const auto id = child->getStringAttribute (parameterIdProperty);
+
+        if (seen.contains (id))
+            continue;
+
+        seen.add (id);
+
+        if (auto* raw = parameterState.getRawParameterValue (id))
+        {
+            const auto value = raw->load();
+
+            if (! child->hasAttribute (parameterValueProperty) || (float) child->getDoubleAttribute (parameterValueProperty) != value)
+                child->setAttribute (parameterValueProperty, (double) value);
+        }
+    }
+}
+
+void MirkSeqAudioProcessor::applyParameterValues (juce::XmlElement& state)
+{
+    auto* parameters = parameterElementOf (state);
+
+    if (parameters == nullptr)
+        return;
+
+    for (auto* child : parameters->getChildIterator())
+    {
+        if (! child->hasTagName (parameterType))
+            continue;
+
+        if (auto* parameter = parameterState.getParameter (child->getStringAttribute (parameterIdProperty)))
+        {
+            const auto stored = child->getDoubleAttribute (parameterValueProperty, std::numeric_limits<double>::quiet_NaN());
+            const auto value = isFinite (stored) ? (float) stored : parameter->convertFrom0to1 (parameter->getDefaultValue());
+            parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+        }
+    }
 }
 
 //==============================================================================
@@ -389,7 +473,7 @@ bool MirkSeqAudioProcessor::loadStateFromXml (const juce::XmlElement* element, c
     {
         {
             const juce::ScopedLock sl (stateLock);
-            stateRequests.setStateBeingApplied (blobOf (*element));
+            stateRequests.setStateBeingApplied (std::make_unique<juce::XmlElement> (*element));
         }
 
         applyStateElement (*element);
@@ -413,7 +497,7 @@ bool MirkSeqAudioProcessor::loadStateFromXml (const juce::XmlElement* element, c
     if (isState)
     {
         const juce::ScopedLock sl (stateLock);
-        stateRequests.setStateBeingApplied ({});
+        stateRequests.setStateBeingApplied (nullptr);
     }
 
     return isState;
@@ -578,8 +662,7 @@ void MirkSeqAudioProcessor::initPreset()
     // The reset touches the parameters and the trees in several steps; a state request from
     // another thread meanwhile gets the state as it was before.
     {
-        juce::MemoryBlock before;
-        writeStateFromCopies (before, false);
+        auto before = stateFromCopies (false);
         const juce::ScopedLock sl (stateLock);
         stateRequests.setStateBeingApplied (std::move (before));
     }
@@ -605,7 +688,7 @@ void MirkSeqAudioProcessor::initPreset()
     startTimer (ProcessorTimerId::clearUndoHistory, clearHistoryDelayMs);
 
     const juce::ScopedLock sl (stateLock);
-    stateRequests.setStateBeingApplied ({});
+    stateRequests.setStateBeingApplied (nullptr);
 }
 
 void MirkSeqAudioProcessor::readRowOrder (std::vector<int>& order)

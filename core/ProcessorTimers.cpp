@@ -1,6 +1,8 @@
 #include "MirkSeqAudioProcessor.h"
 #include "ValueConversion.h"
 
+#include <cmath>
+
 namespace
 {
     constexpr int undoTransactionDelayMs = 50;
@@ -36,9 +38,20 @@ void MirkSeqAudioProcessor::timerCallback (int timerID)
             stopTimer (timerID);
 
             if (undoManager.isPerformingUndoRedo())
+            {
                 startTimer (timerID, undoTransactionRetryMs);
+            }
             else
-                undoManager.beginNewTransaction();
+            {
+                // A restarted framework timer may fire early (its countdown runs from the timer
+                // thread's last wake, not from the restart), so the quiet time is checked here.
+                const auto quietMs = juce::Time::getMillisecondCounterHiRes() - lastTreeChangeMs;
+
+                if (quietMs < undoTransactionDelayMs)
+                    startTimer (timerID, juce::jmax (1, (int) std::ceil (undoTransactionDelayMs - quietMs)));
+                else
+                    undoManager.beginNewTransaction();
+            }
             break;
 
         case ProcessorTimerId::postUndoButtons:
@@ -115,5 +128,6 @@ void MirkSeqAudioProcessor::valueTreePropertyChanged (juce::ValueTree& tree, con
         mainTreeMirror.propertyChanged (tree, property);
     }
 
+    lastTreeChangeMs = juce::Time::getMillisecondCounterHiRes();
     startTimer (ProcessorTimerId::undoTransaction, undoTransactionDelayMs);
 }

@@ -10,7 +10,7 @@ StateRequestQueue::~StateRequestQueue()
     cancelPendingUpdate();
 }
 
-void StateRequestQueue::push (std::unique_ptr<juce::XmlElement> element, juce::MemoryBlock pendingBlob, bool replacesEarlier)
+void StateRequestQueue::push (std::unique_ptr<juce::XmlElement> element, std::unique_ptr<juce::XmlElement> pendingState, bool replacesEarlier)
 {
     {
         const juce::ScopedLock sl (lock);
@@ -20,8 +20,8 @@ void StateRequestQueue::push (std::unique_ptr<juce::XmlElement> element, juce::M
 
         queue.push_back (std::move (element));
 
-        if (! pendingBlob.isEmpty())
-            pending = std::move (pendingBlob);
+        if (pendingState != nullptr)
+            pending = std::move (pendingState);
     }
 
     triggerAsyncUpdate();
@@ -43,29 +43,24 @@ void StateRequestQueue::finishIfEmpty()
         pending.reset();
 }
 
-bool StateRequestQueue::copyPendingState (juce::MemoryBlock& destination) const
+std::unique_ptr<juce::XmlElement> StateRequestQueue::copyPendingState (bool& notYetApplied) const
 {
     const juce::ScopedLock sl (lock);
+    notYetApplied = (pending != nullptr);
 
-    if (! pending.isEmpty())
-    {
-        destination = pending;
-        return true;
-    }
+    if (pending != nullptr)
+        return std::make_unique<juce::XmlElement> (*pending);
 
-    if (! beingApplied.isEmpty())
-    {
-        destination = beingApplied;
-        return true;
-    }
+    if (beingApplied != nullptr)
+        return std::make_unique<juce::XmlElement> (*beingApplied);
 
-    return false;
+    return {};
 }
 
-void StateRequestQueue::setStateBeingApplied (juce::MemoryBlock blob)
+void StateRequestQueue::setStateBeingApplied (std::unique_ptr<juce::XmlElement> state)
 {
     const juce::ScopedLock sl (lock);
-    beingApplied = std::move (blob);
+    beingApplied = std::move (state);
 }
 
 void StateRequestQueue::handleAsyncUpdate()

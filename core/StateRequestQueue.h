@@ -20,10 +20,10 @@ public:
     ~StateRequestQueue() override;
 
     /** Any thread: queues an element and asks the message thread to apply it. When it is a state
-        element, pendingBlob (its host blob, made by the caller) becomes the pending state. A
-        complete state replaces everything before it, so elements still waiting are dropped: a host
-        that restores faster than the message thread applies never builds up a backlog. */
-    void push (std::unique_ptr<juce::XmlElement> element, juce::MemoryBlock pendingBlob, bool replacesEarlier);
+        element, pendingState (a copy made by the caller) becomes the pending state. A complete
+        state replaces everything before it, so elements still waiting are dropped: a host that
+        restores faster than the message thread applies never builds up a backlog. */
+    void push (std::unique_ptr<juce::XmlElement> element, std::unique_ptr<juce::XmlElement> pendingState, bool replacesEarlier);
 
     /** Message thread: everything queued so far, oldest first. What arrives while these are being
         applied waits for the next turn, so a host that keeps restoring cannot hold the message
@@ -33,12 +33,12 @@ public:
     /** Message thread: ends the pending state unless more arrived meanwhile. */
     void finishIfEmpty();
 
-    /** Any thread: the newest pending state, or else the state the message thread is applying now.
-        Returns false when there is neither. */
-    bool copyPendingState (juce::MemoryBlock& destination) const;
+    /** Any thread: a copy of the newest pending state, or else of the state the message thread is
+        applying now; nullptr when there is neither. notYetApplied tells which of the two it is. */
+    std::unique_ptr<juce::XmlElement> copyPendingState (bool& notYetApplied) const;
 
-    /** Message thread: marks the state being applied now (an empty block ends it). */
-    void setStateBeingApplied (juce::MemoryBlock blob);
+    /** Message thread: marks the state being applied now (nullptr ends it). */
+    void setStateBeingApplied (std::unique_ptr<juce::XmlElement> state);
 
 private:
     void handleAsyncUpdate() override;
@@ -46,6 +46,6 @@ private:
     std::function<void()> apply;
     juce::CriticalSection lock;
     std::deque<std::unique_ptr<juce::XmlElement>> queue;
-    juce::MemoryBlock pending;
-    juce::MemoryBlock beingApplied;
+    std::unique_ptr<juce::XmlElement> pending;
+    std::unique_ptr<juce::XmlElement> beingApplied;
 };

@@ -4,19 +4,32 @@ using namespace StateTest;
 
 namespace
 {
-    /** Ten edits of one step through the undo manager, as a control drag makes them. */
-    int undoStepsForEditsSpacedBy (int milliseconds)
+    /** Ten edits of one step through the undo manager, as a control drag makes them. Returns -1
+        when the machine stalled so long that the edits were not spaced as asked. */
+    int undoStepsForEditsSpacedByOnce (int milliseconds)
     {
         HostHarness host;
         auto& p = host.processor();
         TestEnvironment::pumpMessages (200);
         p.undoManager.clearUndoHistory();
 
+        auto last = juce::Time::getMillisecondCounterHiRes();
+        auto longestGap = 0.0;
+
         for (int i = 1; i <= 10; ++i)
         {
+            const auto now = juce::Time::getMillisecondCounterHiRes();
+
+            if (i > 1)
+                longestGap = juce::jmax (longestGap, now - last);
+
+            last = now;
             p.mainTree.setProperty ("C_c0", i / 20.0, &p.undoManager);
             TestEnvironment::pumpMessages (milliseconds);
         }
+
+        if (milliseconds < 50 && longestGap >= 45.0)
+            return -1;
 
         TestEnvironment::pumpMessages (100);
 
@@ -30,6 +43,16 @@ namespace
 
         EXPECT_FALSE (p.mainTree.hasProperty ("C_c0"));
         return steps;
+    }
+
+    int undoStepsForEditsSpacedBy (int milliseconds)
+    {
+        for (int attempt = 0; attempt < 5; ++attempt)
+            if (const auto steps = undoStepsForEditsSpacedByOnce (milliseconds); steps >= 0)
+                return steps;
+
+        ADD_FAILURE() << "the machine never kept the edits " << milliseconds << " ms apart";
+        return -1;
     }
 }
 
