@@ -6,6 +6,9 @@ namespace
     constexpr int startupPhaseMs = 3000;
     constexpr int undoButtonCommandDelayMs = 500;
     constexpr int laneLengthCheckRetryMs = 1000;
+
+    /** How often the message thread looks for pattern selections that incoming notes queued. */
+    constexpr int midiInputPollMs = 2;
 }
 
 MirkSeqAudioProcessor::MirkSeqAudioProcessor()
@@ -56,6 +59,7 @@ MirkSeqAudioProcessor::MirkSeqAudioProcessor()
     loadDefaultStateFile();
     startupPhase = true;
 
+    startTimer (ProcessorTimerId::drainMidiInput, midiInputPollMs);
     startTimer (ProcessorTimerId::endStartupPhase, startupPhaseMs);
     startTimer (ProcessorTimerId::postUndoButtons, undoButtonCommandDelayMs);
     startTimer (ProcessorTimerId::postLaneLengthCheck, laneLengthCheckRetryMs);

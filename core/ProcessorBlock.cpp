@@ -1,8 +1,20 @@
 #include "MirkSeqAudioProcessor.h"
 
+namespace
+{
+    /** MIDI bytes reserved per sample of the largest block: room for a step on every sample (a
+        controller message, a note-off and a note-on, each a few bytes plus the buffer's header). */
+    constexpr int midiBytesPerSample = 48;
+    constexpr int minimumMidiBytes = 4096;
+    constexpr int largestReservedBlock = 32768;
+}
+
 void MirkSeqAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
-    if (sampleRate == lastSampleRate && lastBlockSize >= (juce::uint32) maximumExpectedSamplesPerBlock)
+    // The first call always prepares: the remembered rate and size start as placeholders that a
+    // host may well ask for, and the engine has no buffers until it has been prepared once.
+    if (sampleRate == lastSampleRate && lastBlockSize >= (juce::uint32) maximumExpectedSamplesPerBlock
+        && mainEngine->isPrepared())
         return;
 
     lastBlockSize = (juce::uint32) maximumExpectedSamplesPerBlock;
@@ -11,7 +23,11 @@ void MirkSeqAudioProcessor::prepareToPlay (double sampleRate, int maximumExpecte
     globalData.sampleRate = sampleRate;
     globalData.maxBlockSize = maximumExpectedSamplesPerBlock;
 
-    const juce::dsp::ProcessSpec spec { sampleRate, lastBlockSize, 2 };
+    // A host that names no sensible size still gets working buffers; longer blocks are sliced.
+    const auto blockSize = (juce::uint32) juce::jlimit (1, largestReservedBlock, maximumExpectedSamplesPerBlock);
+    generatedMidi.ensureSize (juce::jmax (minimumMidiBytes, (int) blockSize * midiBytesPerSample));
+
+    const juce::dsp::ProcessSpec spec { sampleRate, blockSize, 2 };
     mainEngine->prepare (spec);
     midiFileGenerator.prepare (spec);
 }
@@ -20,8 +36,7 @@ void MirkSeqAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
 {
     juce::ScopedNoDenormals noDenormals;
 
-    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-        buffer.clear (channel, 0, buffer.getNumSamples());
+    buffer.clear();
 
     const auto numSamples = buffer.getNumSamples();
 
@@ -48,12 +63,14 @@ void MirkSeqAudioProcessor::scanMidiInput (const juce::MidiBuffer& incoming)
 
     for (const auto metadata : incoming)
     {
-        const auto message = metadata.getMessage();
+        // The raw bytes, not a juce::MidiMessage: a long system-exclusive message in the input
+        // would otherwise be copied to the heap here.
+        const auto* bytes = metadata.data;
 
-        if (! message.isNoteOn())
+        if (metadata.numBytes < 3 || (bytes[0] & 0xf0) != 0x90 || bytes[2] == 0)
             continue; // note-offs and velocity-0 note-ons select and trigger nothing
 
-        const auto note = message.getNoteNumber();
+        const auto note = (int) (bytes[1] & 0x7f);
         const auto inWindow = note >= base && note <= base + 11;
 
         if (inWindow && globalData.midiPatternSelect.get())
@@ -69,6 +86,6 @@ void MirkSeqAudioProcessor::scanMidiInput (const juce::MidiBuffer& incoming)
         }
     }
 
-    if (! midiInQueue.isEmpty())
-        startTimer (ProcessorTimerId::drainMidiInput, 1);
+    // Timer 1 polls the queue on the message thread by itself: starting a timer from here would
+    // take the timer thread's lock on the audio thread.
 }

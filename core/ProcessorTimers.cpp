@@ -15,7 +15,7 @@ void MirkSeqAudioProcessor::timerCallback (int timerID)
     switch (timerID)
     {
         case ProcessorTimerId::drainMidiInput:
-            stopTimer (timerID);
+            // Runs for the processor's whole life: the audio thread only fills the queue.
             drainMidiInQueue();
             break;
 
@@ -90,6 +90,9 @@ void MirkSeqAudioProcessor::timerCallback (int timerID)
 
 void MirkSeqAudioProcessor::drainMidiInQueue()
 {
+    if (midiInQueue.isEmpty())
+        return;
+
     const juce::Identifier patternId (SeqIds::currentPattern);
     MidiInEvent event;
 

@@ -53,7 +53,15 @@ juce::MidiBuffer HostHarness::processBlock (int numSamples, const juce::MidiBuff
         audio.setSize (2, numSamples, false, false, true);
 
     juce::MidiBuffer midi (input);
+    midi.ensureSize (hostMidiBufferBytes);
+
+    if (observer != nullptr)
+        observer->aboutToProcess();
+
     plugin->processBlock (audio, midi);
+
+    if (observer != nullptr)
+        observer->finishedProcessing();
 
     auto& state = playHead.state;
 

@@ -36,6 +36,15 @@ struct TimedMidi
     juce::MidiMessage message;
 };
 
+/** Told right before and right after each processBlock call of the harness, on the thread that
+    makes the call (for instance to mark the time spent inside the plug-in). */
+struct ProcessObserver
+{
+    virtual ~ProcessObserver() = default;
+    virtual void aboutToProcess() = 0;
+    virtual void finishedProcessing() = 0;
+};
+
 /** Creates the plug-in through createPluginFilter and drives it as a host does. */
 class HostHarness
 {
@@ -62,6 +71,11 @@ public:
     juce::MemoryBlock getState();
     void setState (const juce::MemoryBlock& state);
 
+    /** Hands the plug-in a MIDI buffer with this much storage reserved, as the VST2 client does,
+        so what the plug-in writes into it fits without the buffer growing. */
+    static constexpr int hostMidiBufferBytes = 2048;
+
+    ProcessObserver* observer = nullptr;
     ScriptedPlayHead playHead;
     double sampleRate = 48000.0;
     juce::int64 samplesProcessed = 0;
