@@ -56,8 +56,11 @@ void ScaleData::setMainTree (juce::ValueTree mainTree)
         mainTreeListenedTo.removeListener (this);
 
     scaleTreeValue.referTo (mainTree, juce::Identifier (SeqIds::scaleTree), nullptr);
+
+    // Listeners belong to the handle they were added to: register on the handle kept here, not on
+    // the argument, which is gone when this returns.
     mainTreeListenedTo = mainTree;
-    mainTree.addListener (this);
+    mainTreeListenedTo.addListener (this);
 }
 
 void ScaleData::setScaleTree (juce::ValueTree newScaleTree)

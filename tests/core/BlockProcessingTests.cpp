@@ -1,0 +1,220 @@
+// The processor's audio-thread side: preparing, the MIDI input scan (pattern select and trigger
+// notes), the pattern-select queue and its drain on the message thread, and what comes back to
+// the host.
+
+#include "EngineTestSupport.h"
+
+using namespace EngineTest;
+
+namespace
+{
+    juce::MidiBuffer notesIn (std::initializer_list<juce::MidiMessage> messages, int position = 0)
+    {
+        juce::MidiBuffer buffer;
+        for (const auto& m : messages)
+            buffer.addEvent (m, position++);
+        return buffer;
+    }
+
+    juce::MidiMessage on (int note, int velocity = 100, int channel = 1)
+    {
+        return juce::MidiMessage::noteOn (channel, note, (juce::uint8) velocity);
+    }
+
+    /** Every value "Y_a" of the main tree is set to, in order. */
+    struct PatternPropertyLog : juce::ValueTree::Listener
+    {
+        explicit PatternPropertyLog (juce::ValueTree t) : tree (t) { tree.addListener (this); }
+        ~PatternPropertyLog() override { tree.removeListener (this); }
+
+        void valueTreePropertyChanged (juce::ValueTree& changed, const juce::Identifier& id) override
+        {
+            if (changed == tree && id.toString() == "Y_a")
+                values.push_back ((double) changed.getProperty (id));
+        }
+
+        juce::ValueTree tree;
+        std::vector<double> values;
+    };
+
+    /** Lets the message thread's poll of the queue run. */
+    void drainQueue (HostHarness& host)
+    {
+        TestEnvironment::pumpMessagesUntil ([&] { return host.processor().midiInQueue.isEmpty(); }, 2000);
+        TestEnvironment::pumpMessages (5);
+    }
+}
+
+TEST (BlockProcessing, PatternSelectNotesSwitchAtOnceAndReachTheMainTree)
+{
+    HostHarness host;
+    host.prepare (48000.0, 512);
+    setUpStepLanes (host);
+    setTree (host, "Y_b", 1);
+    auto& model = host.processor().globalData;
+    model.laneB.setField (0, 1.0f, 6);           // pattern 6 plays semitone 5 on step 0
+    model.laneC.setField (0, 6.0f / 48.0f, 6);
+
+    PatternPropertyLog log (host.processor().mainTree);
+
+    // Notes that select nothing: velocity 0, a note-off, and notes just outside the window.
+    host.playHead.state.playing = false;
+    host.processBlock (512, notesIn ({ on (30, 0), juce::MidiMessage::noteOff (1, 30), on (23), on (36) }));
+    EXPECT_EQ (model.currentPattern.get(), 0);
+    EXPECT_TRUE (host.processor().midiInQueue.isEmpty());
+
+    // Note 30 on any channel selects pattern 6, which plays from this very block.
+    host.playHead.state.playing = true;
+    const auto out = messagesOf (host.processBlock (512, notesIn ({ on (30, 100, 9) })));
+    EXPECT_EQ (model.currentPattern.get(), 6);
+    ASSERT_EQ (out.size(), 1u);
+    EXPECT_EQ (out[0].getNoteNumber(), 24 + 5);
+
+    drainQueue (host);
+    EXPECT_EQ (log.values, (std::vector<double> { 6.0 }));
+
+    // With pattern select off nothing is selected or queued.
+    setTree (host, "Y_b", 0);
+    host.processBlock (512, notesIn ({ on (27) }));
+    EXPECT_EQ (model.currentPattern.get(), 6);
+    EXPECT_TRUE (host.processor().midiInQueue.isEmpty());
+}
+
+TEST (BlockProcessing, TheQueueDeliversEverySelectionInOrder)
+{
+    HostHarness host;
+    host.prepare (48000.0, 512);
+    setTree (host, "Y_b", 1);
+    auto& model = host.processor().globalData;
+    PatternPropertyLog log (host.processor().mainTree);
+
+    // Two in one block: the later one plays; both reach the tree in order.
+    host.processBlock (512, notesIn ({ on (26), on (31) }));
+    EXPECT_EQ (model.currentPattern.get(), 7);
+    drainQueue (host);
+    EXPECT_EQ (log.values, (std::vector<double> { 2.0, 7.0 }));
+
+    // Three queued before the drain: 2, 7, 1, in order.
+    log.values.clear();
+    host.processBlock (512, notesIn ({ on (26) }));
+    host.processBlock (512, notesIn ({ on (31) }));
+    host.processBlock (512, notesIn ({ on (25) }));
+    drainQueue (host);
+    EXPECT_EQ (log.values, (std::vector<double> { 2.0, 7.0, 1.0 }));
+
+    // A selection of the pattern the tree already holds is not set again.
+    log.values.clear();
+    host.processBlock (512, notesIn ({ on (25) }));
+    drainQueue (host);
+    EXPECT_TRUE (log.values.empty());
+}
+
+TEST (BlockProcessing, AFloodOfSelectionsNeverBlocksAndTheLastOneArrives)
+{
+    HostHarness host;
+    host.prepare (48000.0, 512);
+    setTree (host, "Y_b", 1);
+    PatternPropertyLog log (host.processor().mainTree);
+
+    // Far more than the queue holds, with no drain in between.
+    for (int block = 0; block < 200; ++block)
+    {
+        juce::MidiBuffer input;
+        for (int i = 0; i < 8; ++i)
+            input.addEvent (on (24 + (block * 8 + i) % 12), i);
+        host.processBlock (512, input);
+    }
+
+    host.processBlock (512, notesIn ({ on (33) }));
+    drainQueue (host);
+    ASSERT_FALSE (log.values.empty());
+    EXPECT_EQ (log.values.back(), 9.0);
+    EXPECT_EQ (host.processor().mainTree.getProperty ("Y_a"), juce::var (9.0));
+}
+
+TEST (BlockProcessing, TriggerNotesArmTheEngineOnlyInTriggerMode)
+{
+    HostHarness host;
+    host.prepare (48000.0, 512);
+    auto& model = host.processor().globalData;
+    host.playHead.state.playing = false;   // a stopped host leaves the trigger where the scan put it
+
+    struct Case { int mode; bool patternSelect; juce::MidiBuffer input; bool triggered; int position; };
+    const Case cases[] = {
+        { 2, false, notesIn ({ on (60) }, 17), true, 17 },
+        { 2, false, notesIn ({ on (30) }, 17), false, -1 },       // inside the window, select off
+        { 2, true, notesIn ({ on (30) }, 17), false, -1 },
+        { 2, false, notesIn ({ on (60), on (70, 100, 4) }, 40), true, 41 },   // the later one wins
+        { 2, false, notesIn ({ on (60, 0), juce::MidiMessage::noteOff (1, 60) }), false, -1 },
+        { 0, false, notesIn ({ on (60) }, 17), false, -1 },
+        { 1, false, notesIn ({ on (60) }, 17), false, -1 },
+    };
+
+    for (const auto& c : cases)
+    {
+        model.midiTrigPending = false;
+        model.midiTrigSampleTime = -1;
+        host.setParameter ("A_g", (float) c.mode);
+        setTree (host, "Y_b", c.patternSelect ? 1 : 0);
+        host.processBlock (512, c.input);
+        EXPECT_EQ (model.midiTrigPending.get(), c.triggered) << c.mode;
+
+        if (c.triggered)
+            EXPECT_EQ (model.midiTrigSampleTime.get(), c.position);
+    }
+}
+
+TEST (BlockProcessing, OnlyGeneratedMidiAndSilenceGoBack)
+{
+    HostHarness host;
+    host.prepare (48000.0, 512);
+    setUpStepLanes (host);
+    setTree (host, "Y_b", 1);
+
+    juce::MidiBuffer input;
+    input.addEvent (juce::MidiMessage::controllerEvent (1, 7, 100), 3);
+    input.addEvent (juce::MidiMessage::pitchWheel (1, 1000), 5);
+    input.addEvent (juce::MidiMessage::aftertouchChange (1, 60, 20), 6);
+    input.addEvent (juce::MidiMessage::channelPressureChange (1, 30), 7);
+    input.addEvent (juce::MidiMessage::createSysExMessage (std::vector<juce::uint8> (300, 0x11).data(), 300), 8);
+    input.addEvent (juce::MidiMessage::midiClock(), 9);
+    input.addEvent (on (70), 10);
+
+    host.audio.setSize (2, 512);
+    for (int ch = 0; ch < 2; ++ch)
+        juce::FloatVectorOperations::fill (host.audio.getWritePointer (ch), 0.5f, 512);
+
+    const auto out = messagesOf (host.processBlock (512, input));
+    ASSERT_EQ (out.size(), 1u);                   // the note of step 0, nothing passed through
+    EXPECT_TRUE (out[0].isNoteOn());
+    EXPECT_EQ (out[0].getNoteNumber(), 24);
+    EXPECT_EQ (host.audio.getMagnitude (0, 512), 0.0f);
+    EXPECT_EQ (host.processor().globalData.currentPattern.get(), 0);
+
+    // A block of no samples leaves the host's buffer as it was and selects nothing.
+    const auto untouched = messagesOf (host.processBlock (0, notesIn ({ on (30), on (31) })));
+    ASSERT_EQ (untouched.size(), 2u);
+    EXPECT_EQ (untouched[1].getNoteNumber(), 31);
+    EXPECT_EQ (host.processor().globalData.currentPattern.get(), 0);
+    EXPECT_TRUE (host.processor().midiInQueue.isEmpty());
+}
+
+TEST (BlockProcessing, PrepareOnlyRecomputesForANewRateOrALargerBlock)
+{
+    HostHarness host;
+    auto& model = host.processor().globalData;
+
+    struct Step { double rate; int block; bool prepares; juce::uint32 remembered; };
+    const Step steps[] = { { 48000.0, 512, true, 512 }, { 48000.0, 512, false, 512 }, { 48000.0, 1024, true, 1024 },
+                           { 48000.0, 256, false, 1024 }, { 44100.0, 256, true, 256 } };
+
+    for (const auto& s : steps)
+    {
+        model.maxBlockSize = -1;
+        host.prepare (s.rate, s.block);
+        EXPECT_EQ (model.maxBlockSize.get() != -1, s.prepares) << s.rate << "/" << s.block;
+        EXPECT_EQ (host.processor().lastBlockSize, s.remembered);
+    }
+
+    EXPECT_EQ (model.sampleRate.get(), 44100.0);
+}
