@@ -58,7 +58,7 @@ void MainEngine::prepare (const juce::dsp::ProcessSpec& spec)
     // audio thread never grows a vector.
     newNotes.reserve (maxBlock + spareNoteCapacity);
     heldNotes.reserve (maxBlock + spareNoteCapacity);
-    sliceMidi.ensureSize (juce::jmax (minimumMidiBytes, (int) maxBlock * midiBytesPerSample * 12));
+    sliceMidi.ensureSize ((size_t) juce::jmax (minimumMidiBytes, (int) maxBlock * midiBytesPerSample * 12));
 
     clock.prepare (spec.sampleRate);
     reset();
@@ -281,10 +281,14 @@ void MainEngine::processSlice (juce::MidiBuffer& out, double ppq, double bpm, in
     rows.process (context, model.power, phaseBuffer, newNotes, out, numSamples);
 
     addNewNotes (heldNotes, out, newNotes, numSamples);
-    emitDueNoteOffs (heldNotes, out, numSamples);
 
+    // A release counts the notes down itself, ending those due in this block where they are due:
+    // after emitDueNoteOffs it would count them down twice and could end a note before its own
+    // note-on.
     if (releaseAllRequested.exchange (false))
         releaseAllNotes (heldNotes, out, numSamples);
+    else
+        emitDueNoteOffs (heldNotes, out, numSamples);
 
     mirrorContext();
 }

@@ -26,6 +26,11 @@ namespace EngineTest
         int channel = 1;
     };
 
+    /** Note-on and note-off by status byte: the engine pairs every note-on message with a
+        note-off message, whatever the velocity (a velocity of 0 is what a range at 0 asks for). */
+    inline bool isNoteOnMessage (const juce::MidiMessage& m)  { return m.getRawDataSize() == 3 && (m.getRawData()[0] & 0xf0) == 0x90; }
+    inline bool isNoteOffMessage (const juce::MidiMessage& m) { return m.getRawDataSize() == 3 && (m.getRawData()[0] & 0xf0) == 0x80; }
+
     inline std::vector<PlayedNote> notesOf (const std::vector<TimedMidi>& events)
     {
         std::vector<PlayedNote> notes;
@@ -35,12 +40,12 @@ namespace EngineTest
         {
             const auto& m = e.message;
 
-            if (m.isNoteOn())
+            if (isNoteOnMessage (m))
             {
                 open[m.getNoteNumber()].push_back (notes.size());
                 notes.push_back ({ e.samplePosition, -1, m.getNoteNumber(), m.getVelocity(), m.getChannel() });
             }
-            else if (m.isNoteOff())
+            else if (isNoteOffMessage (m))
             {
                 auto& stack = open[m.getNoteNumber()];
 
@@ -59,7 +64,7 @@ namespace EngineTest
     {
         int n = 0;
         for (const auto& e : events)
-            n += e.message.isNoteOn() ? 1 : 0;
+            n += isNoteOnMessage (e.message) ? 1 : 0;
         return n;
     }
 
@@ -67,7 +72,7 @@ namespace EngineTest
     {
         int n = 0;
         for (const auto& e : events)
-            n += e.message.isNoteOff() ? 1 : 0;
+            n += isNoteOffMessage (e.message) ? 1 : 0;
         return n;
     }
 
@@ -80,10 +85,11 @@ namespace EngineTest
         {
             const auto key = e.message.getChannel() * 128 + e.message.getNoteNumber();
 
-            if (e.message.isNoteOn())
+            if (isNoteOnMessage (e.message))
                 ++sounding[key];
-            else if (e.message.isNoteOff() && --sounding[key] < 0)
-                return ::testing::AssertionFailure() << "note-off without note-on at " << e.samplePosition;
+            else if (isNoteOffMessage (e.message) && --sounding[key] < 0)
+                return ::testing::AssertionFailure() << "note-off without note-on at " << e.samplePosition
+                                                     << ": " << e.message.getDescription();
         }
 
         for (const auto& [key, count] : sounding)

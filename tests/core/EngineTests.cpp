@@ -328,6 +328,21 @@ TEST (EngineHangingNotes, EveryNoteOnGetsItsNoteOff)
     }
 }
 
+TEST (EngineHangingNotes, ARequestedReleaseNeverEndsANoteBeforeItStarts)
+{
+    // A short note (master length 0.05: 300 samples) that starts late in a block (step 1 at 6000,
+    // sample 368 of the block from 5632) and is due in the next one: the release ends it on the
+    // block's last sample, after its note-on, and nothing is left for the next block.
+    HostHarness host;
+    playing (host, 7, 0.05f);
+    host.render (11 * 512, 512);
+    host.processor().mainEngine->releaseAllRequested = true;
+
+    const auto block = eventsOf (host.processBlock (512));
+    EXPECT_EQ (block, (std::vector<Event> { { 368, true, 25 }, { 511, false, 25 } }));
+    EXPECT_TRUE (eventsOf (host.processBlock (512)).empty());
+}
+
 TEST (EngineHangingNotes, APrepareWhileNotesSoundEndsThemAtTheNextBlock)
 {
     HostHarness host;

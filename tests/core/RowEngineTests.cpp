@@ -227,7 +227,9 @@ TEST (RowEngines, FiveLanesInEveryDirectionAndAdvanceMode)
                 ASSERT_EQ (gateMoved, mode != 2) << "mode " << mode << ", block " << block;
 
                 if (mode != 2 && direction < 4)
+                {
                     ASSERT_EQ (gateStep, expectedStep (direction, 16 * cycle + clockStep, 16)) << "mode " << mode << ", direction " << direction << ", block " << block;
+                }
 
                 const auto gateOn = mode == 2 ? trigger : gateSteps[gateStep] != 0;
                 const auto othersMove = mode == 0 || gateOn;
