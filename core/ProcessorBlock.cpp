@@ -24,10 +24,10 @@ void MirkSeqAudioProcessor::prepareToPlay (double sampleRate, int maximumExpecte
     globalData.maxBlockSize = maximumExpectedSamplesPerBlock;
 
     // A host that names no sensible size still gets working buffers; longer blocks are sliced.
-    const auto blockSize = (juce::uint32) juce::jlimit (1, largestReservedBlock, maximumExpectedSamplesPerBlock);
-    generatedMidi.ensureSize (juce::jmax (minimumMidiBytes, (int) blockSize * midiBytesPerSample));
+    const auto engineBlockSize = (juce::uint32) juce::jlimit (1, largestReservedBlock, maximumExpectedSamplesPerBlock);
+    generatedMidi.ensureSize ((size_t) juce::jmax (minimumMidiBytes, (int) engineBlockSize * midiBytesPerSample));
 
-    const juce::dsp::ProcessSpec spec { sampleRate, blockSize, 2 };
+    const juce::dsp::ProcessSpec spec { sampleRate, engineBlockSize, 2 };
     mainEngine->prepare (spec);
     midiFileGenerator.prepare (spec);
 }
@@ -45,8 +45,8 @@ void MirkSeqAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
 
     juce::Optional<juce::AudioPlayHead::PositionInfo> position;
 
-    if (auto* playHead = getPlayHead())
-        position = playHead->getPosition();
+    if (auto* host = getPlayHead())
+        position = host->getPosition();
 
     generatedMidi.clear();
     scanMidiInput (midiMessages);

@@ -64,16 +64,12 @@ void RowEngineBase::process (const Pass& pass, StepNote& note, juce::MidiBuffer&
         clockStep = e;
         runningStep = EngineUnits::stepsPerCycle * pass.context->cycleCount + e;
 
-        auto offset = pass.segmentStart;
+        // The first sample of the stretch in step e. A stretch changes step only at its last
+        // sample, so the samples in step e are a run at its end: walk back over it.
+        auto offset = pass.segmentEnd - 1;
 
-        for (int i = pass.segmentStart; i < pass.segmentEnd; ++i)
-        {
-            if (EngineUnits::stepAtTick (pass.ticks[i]) == e)
-            {
-                offset = i;
-                break;
-            }
-        }
+        while (offset > pass.segmentStart && EngineUnits::stepAtTick (pass.ticks[offset - 1]) == e)
+            --offset;
 
         if (isGateRow)
             stepOffset = (e == 0 && offset == 0) ? 1 : offset;
@@ -459,12 +455,28 @@ void RowEngineSet::process (RowEngineContext& context, bool power, juce::dsp::Au
     auto previous = lastClockStep;
     auto segmentStart = 0;
 
+    // Ticks strictly inside this window are certainly in step `previous`; only samples outside it
+    // need the exact step, which keeps the walk over the block to two comparisons a sample.
+    constexpr float margin = 0.01f;
+    auto insideLow = 1.0f, insideHigh = 0.0f;
+
     // Every sample at which the clock step changes ends a stretch; the rows see each stretch in
     // turn. Cycles are counted here too, in every advance mode, so the count is right whenever
     // the mode changes.
     for (int i = 0; i < numSamples; ++i)
     {
-        const auto step = EngineUnits::stepAtTick (ticks[i]);
+        const auto tick = ticks[i];
+
+        if (tick > insideLow && tick < insideHigh)
+            continue;
+
+        const auto step = EngineUnits::stepAtTick (tick);
+
+        if (step >= 0)
+        {
+            insideLow = (float) step * EngineUnits::ticksPerStep + margin;
+            insideHigh = (float) (step + 1) * EngineUnits::ticksPerStep - margin;
+        }
 
         if (step == previous)
             continue;
@@ -503,10 +515,10 @@ void RowEngineSet::buildNote (const StepNote& note, const RowEngineContext& cont
     if (! note.gate)
         return;
 
-    const auto octave = juce::jlimit (-100, 100, globalData->globalOctave.get());
+    const auto octaves = juce::jlimit (-100, 100, globalData->globalOctave.get());
     const auto transposeSemitones = juce::jlimit (-1000, 1000, globalData->globalTranspose.get()) - 12;
 
-    auto pitch = globalData->scaleData.valueToPitch (note.pitchValueC, transposeSemitones) + 12 * octave - lowestPitch;
+    auto pitch = globalData->scaleData.valueToPitch (note.pitchValueC, transposeSemitones) + 12 * octaves - lowestPitch;
 
     while (pitch < 0)
         pitch = (pitch + 12) % 12;

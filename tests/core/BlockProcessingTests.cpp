@@ -160,7 +160,9 @@ TEST (BlockProcessing, TriggerNotesArmTheEngineOnlyInTriggerMode)
         EXPECT_EQ (model.midiTrigPending.get(), c.triggered) << c.mode;
 
         if (c.triggered)
+        {
             EXPECT_EQ (model.midiTrigSampleTime.get(), c.position);
+        }
     }
 }
 

@@ -18,7 +18,7 @@ namespace
         double masterLength = 0.5;
         double startPpq = 0.5;
         int blockSize = 512;
-        juce::int64 samples;
+        juce::int64 samples = 0;
 
         void render (std::vector<PlayedNote>& played, std::vector<ReferenceNote>& expected) const
         {
@@ -72,7 +72,7 @@ TEST (EngineTiming, NotesLandWhereTheReferencePutsThemOverTheWholeGrid)
             for (int clock = 0; clock < 14; ++clock)
                 for (auto swing : swings)
                 {
-                    SteadyRun run { rate, bpm, clock, swing };
+                    SteadyRun run { rate, bpm, clock, swing, 0.5, 0.5, 512, 0 };
                     run.samples = samplesForSteps (rate, bpm, clock, 5.3);
 
                     std::vector<PlayedNote> played;
@@ -99,7 +99,7 @@ TEST (EngineTiming, EveryBlockSizePlaysTheSameNotes)
 
         for (auto blockSize : blockSizes)
         {
-            SteadyRun run { 48000.0, c.bpm, c.clock, c.swing };
+            SteadyRun run { 48000.0, c.bpm, c.clock, c.swing, 0.5, 0.5, 512, 0 };
             run.blockSize = blockSize;
             run.startPpq = 2.3;
             run.samples = samplesForSteps (48000.0, c.bpm, c.clock, 40.0);
