@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 namespace
 {
     void setTree (HostHarness& host, const juce::String& id, const juce::var& value)
@@ -45,6 +47,8 @@ namespace
         midi.ensureSize (8192);
         const auto beatsPerBlock = blockSize / sampleRate * transport.bpm / 60.0;
 
+        const auto started = std::chrono::steady_clock::now();
+
         for (auto _ : state)
         {
             midi.clear();
@@ -53,9 +57,10 @@ namespace
             benchmark::DoNotOptimize (midi.getNumEvents());
         }
 
+        // The share of the block's own duration that processing it took, in per cent.
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
         const auto blockSeconds = blockSize / sampleRate;
-        state.counters["rt_fraction"] = benchmark::Counter ((double) state.iterations() * blockSeconds,
-                                                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        state.counters["realtime_percent"] = 100.0 * elapsed.count() / ((double) state.iterations() * blockSeconds);
         state.counters["ns_per_sample"] = benchmark::Counter ((double) state.iterations() * blockSize,
                                                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
                                                               benchmark::Counter::kIs1000);
