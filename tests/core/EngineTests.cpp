@@ -399,8 +399,10 @@ TEST (EngineRobustness, DamagedValuesAndCarelessHostsPlayOnSafely)
         HostHarness host;
         playing (host);
         auto& model = host.processor().globalData;
-        model.updateFromProperty ("C_c0", std::numeric_limits<float>::quiet_NaN());
-        model.updateFromProperty ("F_c0", std::numeric_limits<float>::infinity());
+        // The model itself turns such steps into the lane default; a damaged record is written
+        // directly, as the engine must survive it all the same.
+        model.laneC.stepValue[0][0] = std::numeric_limits<float>::quiet_NaN();
+        model.laneF.stepValue[0][0] = std::numeric_limits<float>::infinity();
         model.updateFromProperty ("A_d", 1.0e30f);
         model.updateFromProperty ("A_f", std::numeric_limits<float>::quiet_NaN());
         model.updateFromProperty ("A_b", 99.0f);
