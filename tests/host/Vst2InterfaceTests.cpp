@@ -375,6 +375,7 @@ TEST_F (Vst2Interface, PlaysItsStepsInTimeWithTheHost)
     expectWellFormed (events);
 
     int heldNote = -1;
+    int noteOns = 0;
 
     for (const auto& event : events)
     {
@@ -384,6 +385,7 @@ TEST_F (Vst2Interface, PlaysItsStepsInTimeWithTheHost)
 
         if (status == 0x90 && event.bytes[2] > 0)
         {
+            ++noteOns;
             // A note starts on a step whose gate is on, at that step's pitch.
             const auto step = (std::int64_t) std::llround (event.sample / stepSamples);
             EXPECT_NEAR ((double) event.sample, step * stepSamples, 32.0);
@@ -402,6 +404,9 @@ TEST_F (Vst2Interface, PlaysItsStepsInTimeWithTheHost)
             heldNote = -1;
         }
     }
+
+    // Every gated step of the two bars played.
+    EXPECT_EQ (noteOns, 2 * (int) std::count (std::begin (demoGate), std::end (demoGate), true));
 }
 
 TEST_F (Vst2Interface, PlaysTheSameWhateverTheBlockSize)

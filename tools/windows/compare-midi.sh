@@ -119,9 +119,8 @@ done
 
 echo "$cases cases, $total_events events ($total_notes notes) compared"
 if [ "$total_notes" -eq 0 ]; then
-    # Both patterns have gates on: silence means the plug-in plays no notes at all yet, and only the
-    # saved states have been compared in earnest.
-    echo "WARNING: no case played a note; the MIDI comparison is empty"
+    # Both patterns have gates on: silence means neither build plays, and nothing was compared.
+    fail "no case played a note; the MIDI comparison is empty"
 fi
 
 "$here/wine.sh" "$wine_prefix" --stop
