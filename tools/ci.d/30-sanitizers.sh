@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# The real-time code under ThreadSanitizer, and under AddressSanitizer with UndefinedBehaviorSanitizer:
-# each in its own build folder next to the main one, running the tests of the engine, the row
-# engines, the block processing and the scale data, among them the long multi-threaded run.
+# The real-time code and the state handling under ThreadSanitizer, and under AddressSanitizer with
+# UndefinedBehaviorSanitizer: each in its own build folder next to the main one, running the tests
+# of the engine, the row engines, the block processing, the scale data (among them the long
+# multi-threaded run), the data model, and the state requests from other threads.
 set -euo pipefail
 
-tests='Engine*:RowEngines*:BlockProcessing*:ScaleData*:NoteNames*:Processor*'
+tests='Engine*:RowEngines*:BlockProcessing*:ScaleData*:NoteNames*:Processor*:GlobalData*:StateThreads*:StateLoad*:StateFormat*:StateFiles*:Pattern*'
 
 # Without address-space randomisation where possible: some kernels place mappings where the
 # ThreadSanitizer runtime does not expect them.
