@@ -135,7 +135,8 @@ void GlobalData::changePattern (float value)
     previousPattern = shownPattern.get();
     currentPattern = juce::jlimit (0, Lanes::numPatterns - 1, ValueConversion::truncToInt (value));
     patternChangePending = true;
-    startTimer (switchTimerId, switchDelayMs);
+    patternChangesQuiet.restart();
+    startTimer (switchTimerId, patternChangesQuiet.getPeriodMs());
 }
 
 void GlobalData::timerCallback (int timerID)
@@ -144,6 +145,14 @@ void GlobalData::timerCallback (int timerID)
         return;
 
     stopTimer (switchTimerId);
+
+    // Changes that follow each other closely make one switch.
+    if (const auto wait = patternChangesQuiet.remainingMs(); wait > 0)
+    {
+        startTimer (switchTimerId, wait);
+        return;
+    }
+
     patternSwitch = 1 - (int) patternSwitch.getValue();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LaneData.h"
+#include "QuietPeriod.h"
 #include "ScaleData.h"
 
 /** The sequence data model that the engines read on every audio block.
@@ -129,7 +130,7 @@ public:
 
 private:
     static constexpr int switchTimerId = 0;
-    static constexpr int switchDelayMs = 10;
+    QuietPeriod patternChangesQuiet { 10 };
 
     void changePattern (float value);
     juce::ValueTree parameterStateTree;

@@ -5,6 +5,7 @@
 #include "MidiFileGenerator.h"
 #include "MidiInQueue.h"
 #include "PluginSettingState.h"
+#include "QuietPeriod.h"
 #include "StateRequestQueue.h"
 #include "TreeMirror.h"
 #include "VoParamBase.h"
@@ -173,8 +174,8 @@ private:
     void postCommandToEditor (int commandId);
     juce::ValueTree getSnapshot (int pattern) const;
 
-    /** When the main tree last changed (message thread), for the undo grouping of timer 7. */
-    double lastTreeChangeMs = 0.0;
+    /** Timer 7 closes an undo transaction once the main tree has been quiet this long. */
+    QuietPeriod treeEditsQuiet { 50 };
 
     /** The generated events of one block; storage reserved in prepareToPlay. */
     juce::MidiBuffer generatedMidi;

@@ -1,11 +1,8 @@
 #include "MirkSeqAudioProcessor.h"
 #include "ValueConversion.h"
 
-#include <cmath>
-
 namespace
 {
-    constexpr int undoTransactionDelayMs = 50;
     constexpr int undoTransactionRetryMs = 30;
     constexpr int clearHistoryRetryMs = 300;
 }
@@ -43,12 +40,8 @@ void MirkSeqAudioProcessor::timerCallback (int timerID)
             }
             else
             {
-                // A restarted framework timer may fire early (its countdown runs from the timer
-                // thread's last wake, not from the restart), so the quiet time is checked here.
-                const auto quietMs = juce::Time::getMillisecondCounterHiRes() - lastTreeChangeMs;
-
-                if (quietMs < undoTransactionDelayMs)
-                    startTimer (timerID, juce::jmax (1, (int) std::ceil (undoTransactionDelayMs - quietMs)));
+                if (const auto wait = treeEditsQuiet.remainingMs(); wait > 0)
+                    startTimer (timerID, wait);
                 else
                     undoManager.beginNewTransaction();
             }
@@ -131,6 +124,6 @@ void MirkSeqAudioProcessor::valueTreePropertyChanged (juce::ValueTree& tree, con
         mainTreeMirror.propertyChanged (tree, property);
     }
 
-    lastTreeChangeMs = juce::Time::getMillisecondCounterHiRes();
-    startTimer (ProcessorTimerId::undoTransaction, undoTransactionDelayMs);
+    treeEditsQuiet.restart();
+    startTimer (ProcessorTimerId::undoTransaction, treeEditsQuiet.getPeriodMs());
 }

@@ -66,6 +66,7 @@ void ScaleData::setMainTree (juce::ValueTree mainTree)
 void ScaleData::setScaleTree (juce::ValueTree newScaleTree)
 {
     scaleTree = newScaleTree;
+    rebuildQuiet.restart (newScaleTreeDelayMs);
     startTimer (rebuildTimerId, newScaleTreeDelayMs);
 }
 
@@ -74,7 +75,10 @@ void ScaleData::valueTreePropertyChanged (juce::ValueTree&, const juce::Identifi
     const auto name = property.getCharPointer();
 
     if (name[0] != 0 && name[1] != 0 && (name[2] == 'e' || name[2] == 'f'))
+    {
+        rebuildQuiet.restart (flagChangeDebounceMs);
         startTimer (rebuildTimerId, flagChangeDebounceMs);
+    }
 }
 
 void ScaleData::timerCallback (int timerID)
@@ -83,6 +87,14 @@ void ScaleData::timerCallback (int timerID)
         return;
 
     stopTimer (rebuildTimerId);
+
+    // Flag changes that follow each other closely make one rebuild.
+    if (const auto wait = rebuildQuiet.remainingMs(); wait > 0)
+    {
+        startTimer (rebuildTimerId, wait);
+        return;
+    }
+
     rebuildNoteLists();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QuietPeriod.h"
 #include "RelaxedAtomic.h"
 #include "VoDataModelBase.h"
 
@@ -81,6 +82,7 @@ public:
 
 private:
     static int scaleIndexForValue (double value, int numNotes) noexcept;
+    QuietPeriod rebuildQuiet { 30 };
     juce::ValueTree mainTreeListenedTo;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ScaleData)

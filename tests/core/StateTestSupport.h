@@ -97,8 +97,8 @@ namespace StateTest
         ScratchFolder()  { folder.createDirectory(); }
         ~ScratchFolder() { folder.deleteRecursively(); }
 
-        juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                .getNonexistentChildFile ("vure-state-test", "", false);
+        // Inside this test process's own temporary home, so parallel test processes never meet.
+        juce::File folder = TestEnvironment::homeFolder().getNonexistentChildFile ("scratch", "", false);
     };
 
     /** The default state file of a processor that uses the default preset folder; removed when the
