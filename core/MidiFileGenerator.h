@@ -118,7 +118,8 @@ public:
     void reset();
 
     /** Renders bars x 4 quarter notes and publishes the result (message thread, synchronous).
-        A generator that was never prepared renders at defaultSpec. */
+        A generator that was never prepared renders at defaultSampleRate in blocks of
+        defaultBlockSize. */
     void generate (int bars);
 
     /** The last finished render, in ticks of 960 per quarter note (message thread). */
@@ -155,7 +156,7 @@ private:
     juce::CriticalSection renderLock;
 
     juce::dsp::ProcessSpec processSpec { 1000.0, 10, 2 };
-    double sampleRate = defaultSampleRate;   // the specification's rate, held to what the clock takes
+    double sampleRate = defaultSampleRate;   // the prepared rate, held to what the clock takes
 
     juce::HeapBlock<char> phaseStorage;
     juce::dsp::AudioBlock<float> phaseBuffer;

@@ -4,6 +4,9 @@
 
 #include "MidiFileTestSupport.h"
 
+#include <atomic>
+#include <thread>
+
 using namespace MidiFileTest;
 
 namespace
@@ -288,6 +291,21 @@ TEST (MidiFileGenerator, EveryExportStartsAfresh)
     EXPECT_TRUE (host.processor().globalData.midiFileReady);
 }
 
+TEST (MidiFileGenerator, AHostThatPreparesAgainKeepsTheExportForTheDrag)
+{
+    HostHarness host;
+    host.prepare (44100.0, 512);
+    EngineTest::setUpStepLanes (host);
+
+    const auto exported = exportBars (host, 2);
+    ASSERT_EQ (noteOnsOf (exported).size(), 32u);
+
+    host.prepare (96000.0, 128);   // a new rate: the processor prepares both engines again
+
+    EXPECT_TRUE (sameEvents (eventsOf (generatorOf (host).getSequence()), exported));
+    EXPECT_EQ (generatorOf (host).getProcessSpec().sampleRate, 96000.0);
+}
+
 //==============================================================================
 TEST (MidiFileGenerator, AnyTempoRateBlockSizeAndBarCountEnds)
 {
@@ -357,7 +375,7 @@ TEST (MidiFileGenerator, AnyTempoRateBlockSizeAndBarCountEnds)
     }
 }
 
-TEST (MidiFileGenerator, ANeverPreparedGeneratorUsesTheDefaultSpecification)
+TEST (MidiFileGenerator, ANeverPreparedGeneratorRendersAtDefaultRateAndBlockSize)
 {
     HostHarness host;
     EngineTest::setUpStepLanes (host);
@@ -605,4 +623,50 @@ TEST (MidiFileGenerator, TheExportHoldsWhatLivePlaybackPlaysOverTheSameBars)
         const std::vector<TickEvent> withoutTempo (exported.begin() + 1, exported.end());
         EXPECT_TRUE (sameEvents (withoutTempo, expectedExport (live, c.tempo, c.rate, c.bars)));
     }
+}
+
+//==============================================================================
+TEST (MidiFileGenerator, ExportsRunWhileTheHostPlaysAndPreparesOnItsOwnThreads)
+{
+    HostHarness host;
+    host.prepare (48000.0, 256);
+    EngineTest::setUpStepLanes (host);
+    host.setParameter ("K_y", 11.0f);
+    host.playHead.state.bpm = 120.0;
+    host.playHead.state.playing = true;
+    host.processBlock (256);
+
+    auto& generator = generatorOf (host);
+    std::atomic<bool> done { false };
+
+    // The audio thread plays on; the host's set-up thread re-prepares the generator now and then
+    // (as prepareToPlay may, while the message thread renders).
+    std::thread audio ([&]
+    {
+        while (! done)
+            host.processBlock (256);
+    });
+
+    std::thread setUp ([&]
+    {
+        for (int k = 0; ! done; ++k)
+        {
+            generator.prepare ({ k % 2 == 0 ? 44100.0 : 48000.0, (juce::uint32) (k % 3 == 0 ? 128 : 1024), 2 });
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        }
+    });
+
+    for (int k = 0; k < 30; ++k)
+    {
+        generator.reset();
+        generator.generate (1 + k % 3);
+        const auto events = eventsOf (generator.getSequence());
+        EXPECT_EQ (noteOnsOf (events).size(), (size_t) (16 * (1 + k % 3))) << k;
+        EXPECT_TRUE (everyNoteEnded (events)) << k;
+        EXPECT_TRUE (generator.writeMidiFile().existsAsFile()) << k;
+    }
+
+    done = true;
+    audio.join();
+    setUp.join();
 }

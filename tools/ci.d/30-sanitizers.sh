@@ -2,10 +2,11 @@
 # The real-time code and the state handling under ThreadSanitizer, and under AddressSanitizer with
 # UndefinedBehaviorSanitizer: each in its own build folder next to the main one, running the tests
 # of the engine, the row engines, the block processing, the scale data (among them the long
-# multi-threaded run), the data model, and the state requests from other threads.
+# multi-threaded run), the data model, the state requests from other threads, and the MIDI export
+# (rendered on the message thread while the audio thread plays).
 set -euo pipefail
 
-tests='Engine*:RowEngines*:BlockProcessing*:ScaleData*:NoteNames*:Processor*:GlobalData*:StateThreads*:StateLoad*:StateFormat*:StateFiles*:Pattern*'
+tests='Engine*:RowEngines*:BlockProcessing*:ScaleData*:NoteNames*:Processor*:GlobalData*:StateThreads*:StateLoad*:StateFormat*:StateFiles*:Pattern*:MidiFile*:MidiSequenceWriter*'
 
 # Without address-space randomisation where possible: some kernels place mappings where the
 # ThreadSanitizer runtime does not expect them.
