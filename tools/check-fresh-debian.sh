@@ -54,8 +54,8 @@ for point in proc sys dev dev/pts; do
     mounted+=("$system/$point")
 done
 
-git clone --quiet "$root" "$system/root/varnex-vure"
-git -C "$system/root/varnex-vure" checkout --quiet "$(git -C "$root" rev-parse HEAD)"
+git clone --quiet "$root" "$system/srv/varnex-vure"
+git -C "$system/srv/varnex-vure" checkout --quiet "$(git -C "$root" rev-parse HEAD)"
 
 case "$what" in
     demo)  command=tools/install-and-demo.sh ;;
@@ -67,6 +67,6 @@ start=$(date +%s)
 status=0
 chroot "$system" /usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     TERM="${TERM:-dumb}" ${VURE_JOBS:+VURE_JOBS="$VURE_JOBS"} \
-    /bin/bash -c "cd /root/varnex-vure && $command" || status=$?
+    /bin/bash -c "cd /srv/varnex-vure && $command" || status=$?
 echo "$command ended with status $status after $(( $(date +%s) - start )) s"
 exit "$status"

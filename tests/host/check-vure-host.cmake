@@ -5,8 +5,8 @@
 # (HOST_LAUNCHER runs a cross-built host, such as the Windows one under wine.)
 
 file(REMOVE_RECURSE "${WORK}")
-file(MAKE_DIRECTORY "${WORK}/home/.config")
-set(private_home HOME=${WORK}/home XDG_CONFIG_HOME=${WORK}/home/.config XDG_DATA_HOME=${WORK}/home/.local/share)
+file(MAKE_DIRECTORY "${WORK}/private-home/.config")
+set(private_home HOME=${WORK}/private-home XDG_CONFIG_HOME=${WORK}/private-home/.config XDG_DATA_HOME=${WORK}/private-home/.local/share)
 
 function(run_host output_var)
     execute_process(
