@@ -1,7 +1,7 @@
 // The cost of one processBlock at 48 kHz with all five playing lanes busy and swing on: time per
 // block, and that time as a fraction of the block's duration in real time.
 
-#include "harness/HostHarness.h"
+#include "BusyPattern.h"
 
 #include <benchmark/benchmark.h>
 
@@ -9,11 +9,6 @@
 
 namespace
 {
-    void setTree (HostHarness& host, const juce::String& id, const juce::var& value)
-    {
-        host.processor().mainTree.setProperty (id, value, nullptr);
-    }
-
     void processBlockAt48k (benchmark::State& state)
     {
         const auto blockSize = (int) state.range (0);
@@ -23,22 +18,7 @@ namespace
         HostHarness host;
         host.prepare (sampleRate, blockSize);
         host.setParameter ("A_b", (float) clock);
-        host.setParameter ("A_f", 0.5f);
-        host.setParameter ("A_d", 0.8f);
-        host.setParameter ("K_y", 20.0f);
-
-        for (int s = 0; s < 16; ++s)
-        {
-            setTree (host, "B_c" + juce::String (s), 1);
-            setTree (host, "C_c" + juce::String (s), (s * 5 % 16) / 16.0);
-            setTree (host, "F_c" + juce::String (s), (s % 4 + 1) / 4.0);
-            setTree (host, "J_c" + juce::String (s), s % 4 == 3 ? 1 : 0);
-            setTree (host, "K_c" + juce::String (s), s * 8);
-        }
-
-        setTree (host, "C_a", 12);
-        setTree (host, "F_b", 2);
-        setTree (host, "K_b", 5);
+        setUpBusyPattern (host);
 
         auto& processor = host.processor();
         auto& transport = host.playHead.state;

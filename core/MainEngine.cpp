@@ -262,20 +262,9 @@ void MainEngine::processPlaying (juce::MidiBuffer& out, double ppq, double bpm, 
 void MainEngine::processSlice (juce::MidiBuffer& out, double ppq, double bpm, int numSamples)
 {
     auto& model = *globalData;
-    const auto code = EngineUnits::divisionCodeForClock (model.masterClock);
 
-    clock.setIncrementTarget (std::abs (noteDivisionRate (code, (float) bpm)) * clock.inverseSampleRate, glideFromCurrent);
-    glideFromCurrent = true;
-
-    context.clockRelocated = clock.lockToHost (ppq, code);
-    clock.render (phaseBuffer, numSamples);
-
-    swingCurve.setAmount (model.swing);
-    swingCurve.apply (phaseBuffer, numSamples);
-    context.swingRatio = swingCurve.ratio;
-    context.stepLengthSamples = clock.stepSamplesForIndex (code, (float) model.inverseBpm.get());
-
-    juce::FloatVectorOperations::multiply (phaseBuffer.getChannelPointer (0), EngineUnits::tickScale, numSamples);
+    renderStepTicks (clock, swingCurve, glideFromCurrent, context, phaseBuffer, numSamples, ppq,
+                     (float) bpm, (float) model.inverseBpm.get(), model.masterClock, model.swing);
 
     newNotes.clear();
     rows.process (context, model.power, phaseBuffer, newNotes, out, numSamples);

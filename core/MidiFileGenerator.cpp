@@ -358,20 +358,8 @@ void MidiFileGenerator::renderBlock (double clockPosition, double writerPosition
 {
     // The same steps as one slice of the live engine, on the generator's own clock, swing curve,
     // rows, note lists and context.
-    const auto code = EngineUnits::divisionCodeForClock (globalData.masterClock);
-
-    clock.setIncrementTarget (std::abs (noteDivisionRate (code, clockTempo)) * clock.inverseSampleRate, glideFromCurrent);
-    glideFromCurrent = true;
-
-    context.clockRelocated = clock.lockToHost (clockPosition, code);
-    clock.render (phaseBuffer, numSamples);
-
-    swing.setAmount (globalData.swing);
-    swing.apply (phaseBuffer, numSamples);
-    context.swingRatio = swing.ratio;
-    context.stepLengthSamples = clock.stepSamplesForIndex (code, inverseTempo);
-
-    juce::FloatVectorOperations::multiply (phaseBuffer.getChannelPointer (0), EngineUnits::tickScale, numSamples);
+    renderStepTicks (clock, swing, glideFromCurrent, context, phaseBuffer, numSamples, clockPosition,
+                     clockTempo, inverseTempo, globalData.masterClock, globalData.swing);
 
     newNotes.clear();
     blockMidi.clear();

@@ -551,3 +551,24 @@ void RowEngineSet::buildNote (const StepNote& note, const RowEngineContext& cont
     event.channel = 1;
     newNotes.push_back (event);
 }
+
+//==============================================================================
+void renderStepTicks (ClockRamp& clock, SwingCurve& swing, bool& glideFromCurrent, RowEngineContext& context,
+                      juce::dsp::AudioBlock<float>& ticks, int numSamples, double position,
+                      float tempo, float inverseTempo, int masterClock, float swingAmount)
+{
+    const auto code = EngineUnits::divisionCodeForClock (masterClock);
+
+    clock.setIncrementTarget (std::abs (noteDivisionRate (code, tempo)) * clock.inverseSampleRate, glideFromCurrent);
+    glideFromCurrent = true;
+
+    context.clockRelocated = clock.lockToHost (position, code);
+    clock.render (ticks, numSamples);
+
+    swing.setAmount (swingAmount);
+    swing.apply (ticks, numSamples);
+    context.swingRatio = swing.ratio;
+    context.stepLengthSamples = clock.stepSamplesForIndex (code, inverseTempo);
+
+    juce::FloatVectorOperations::multiply (ticks.getChannelPointer (0), EngineUnits::tickScale, numSamples);
+}

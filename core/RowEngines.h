@@ -44,6 +44,15 @@ struct RowEngineContext
     bool clockRelocated = false;     // this block's clock does not continue the last one (start or jump)
 };
 
+/** The step clock of one block as both engines run it: the clock's phase for every sample,
+    locked to the position (in quarter notes), swung, and scaled to ticks, into ticks. The context
+    learns the swing ratio, the step length and whether the clock was relocated. glideFromCurrent
+    is false right after a reset, so that the first block takes its increment at once; later
+    changes of tempo or clock glide. */
+void renderStepTicks (ClockRamp& clock, SwingCurve& swing, bool& glideFromCurrent, RowEngineContext& context,
+                      juce::dsp::AudioBlock<float>& ticks, int numSamples, double position,
+                      float tempo, float inverseTempo, int masterClock, float swingAmount);
+
 //==============================================================================
 /** One lane's follower: where the lane is within its own sixteen steps, advanced by the clock, the
     gate or MIDI triggers according to the advance mode, the lane's last step and its direction. */
