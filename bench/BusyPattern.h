@@ -7,8 +7,7 @@
     directions, swing 50 % and master length 0.8. */
 inline void setUpBusyPattern (HostHarness& host)
 {
-    const auto setTree = [&host] (const juce::String& id, const juce::var& value)
-    {
+    const auto setTree = [&host] (const juce::String& id, const juce::var& value) {
         host.processor().mainTree.setProperty (id, value, nullptr);
     };
 

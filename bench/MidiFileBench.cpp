@@ -18,7 +18,7 @@ namespace
         host.prepare (sampleRate, blockSize);
         setUpBusyPattern (host);
 
-        auto& generator = host.processor().midiFileGenerator;   // 60 BPM: no host tempo yet
+        auto& generator = host.processor().midiFileGenerator; // 60 BPM: no host tempo yet
 
         for (auto _ : state)
         {

@@ -6,22 +6,28 @@ namespace
 {
     constexpr int lowestCode = 0;
     constexpr int highestCode = 20;
-    constexpr int firstClockCode = 7;     // "A_b" 0 = "1/1"
-    constexpr int lastClockCode = 20;     // "A_b" 13 = "1/128"
+    constexpr int firstClockCode = 7; // "A_b" 0 = "1/1"
+    constexpr int lastClockCode = 20; // "A_b" 13 = "1/128"
     constexpr double rampSeconds = 0.005;
     constexpr float lowestSampleRate = 1000.0f;
     constexpr float highestSampleRate = 1.0e6f;
     constexpr float lowestBpm = 10.0f;
 
     /** How each division code stretches the whole note: a factor to multiply by, or a divisor. */
-    struct DivisionFactor { double multiplier; int divisor; };
+    struct DivisionFactor
+    {
+        double multiplier;
+        int divisor;
+    };
 
+    // clang-format off
     constexpr DivisionFactor divisionFactors[] = {
         { 128.0, 0 }, { 64.0, 0 }, { 32.0, 0 }, { 16.0, 0 }, { 8.0, 0 }, { 4.0, 0 }, { 2.0, 0 },
         { 1.0, 0 }, { 0.5, 0 }, { 0.0, 3 }, { 0.25, 0 }, { 0.0, 6 }, { 0.125, 0 }, { 0.0, 12 },
         { 0.0625, 0 }, { 0.0, 24 }, { 0.03125, 0 }, { 0.0, 48 }, { 0.015625, 0 }, { 0.0, 96 },
         { 0.0078125, 0 }
     };
+    // clang-format on
 
     /** Step length in seconds at 1 BPM (240 x the step in whole notes), as the single-precision
         constants the step lengths have always been computed with. */
@@ -214,8 +220,8 @@ void SwingCurve::rebuild() noexcept
         const auto base = 2.0f * (e - f);
 
         const auto y = u < ratio
-                         ? curveStart + (curveMiddle - curveStart) * (u - curveStart) / (ratio - curveStart)
-                         : curveMiddle + (curveEnd - curveMiddle) * (u - ratio) / (curveEnd - ratio);
+                           ? curveStart + (curveMiddle - curveStart) * (u - curveStart) / (ratio - curveStart)
+                           : curveMiddle + (curveEnd - curveMiddle) * (u - ratio) / (curveEnd - ratio);
 
         scratch[(size_t) i] = (y + base) / (float) stepsPerCycle;
     }

@@ -41,12 +41,12 @@ namespace EngineUnits
 /** One note of an engine's note lists. */
 struct NoteEvent
 {
-    int noteNumber = 0;       // 0..127; -1 marks a new note that a tied held note absorbed
-    int samplesLeft = 0;      // samples from the start of the current block to the note-off
-    bool tied = false;        // slide: stays on until the following note arrives
-    int startOffset = 0;      // sample of the note-on inside the block in which it starts
-    float velocity = 0.0f;    // 0..1
-    int channel = 1;          // 1..16
+    int noteNumber = 0;    // 0..127; -1 marks a new note that a tied held note absorbed
+    int samplesLeft = 0;   // samples from the start of the current block to the note-off
+    bool tied = false;     // slide: stays on until the following note arrives
+    int startOffset = 0;   // sample of the note-on inside the block in which it starts
+    float velocity = 0.0f; // 0..1
+    int channel = 1;       // 1..16
     bool extendPending = false;
     int pendingLength = 0;
     bool absorbed = false;
@@ -107,7 +107,7 @@ public:
 
 private:
     int rampSamples = 240;
-    bool hasCourse = false;   // phase continues a rendered block (false after prepare and reset)
+    bool hasCourse = false; // phase continues a rendered block (false after prepare and reset)
 };
 
 //==============================================================================

@@ -110,7 +110,7 @@ void GlobalData::updateFromProperty (const juce::String& id, float value) noexce
                 case 'g': advanceMode = ValueConversion::truncToInt (value); break;
                 case 'h': globalOctave = ValueConversion::truncToInt (value); break;
                 case 'i': globalTranspose = ValueConversion::truncToInt (value); break;
-                default:  break; // step-lock mode, general lane length and other GUI-only fields
+                default: break; // step-lock mode, general lane length and other GUI-only fields
             }
             break;
 
@@ -218,7 +218,7 @@ namespace
     juce::ValueTree snapshotOf (const juce::ValueTree& mainTree, int pattern)
     {
         return mainTree.getChildWithName (SeqIds::snapMain)
-                       .getChildWithName ("snap" + juce::String (pattern + 1));
+            .getChildWithName ("snap" + juce::String (pattern + 1));
     }
 }
 

@@ -77,34 +77,34 @@ public:
             case 'M': fn (ccLanes[2]); break;
             case 'N': fn (laneN); break;
             case 'O': fn (laneO); break;
-            default:  break;
+            default: break;
         }
     }
 
     //==============================================================================
     RelaxedAtomic<double> sampleRate { 44100.0 };
-    RelaxedAtomic<int>    maxBlockSize { 0 };
+    RelaxedAtomic<int> maxBlockSize { 0 };
     RelaxedAtomic<double> hostBpm { 60.0 };
     RelaxedAtomic<double> inverseBpm { 1.0 / 60.0 };
-    RelaxedAtomic<int>    currentPattern { 0 };
-    RelaxedAtomic<int>    previousPattern { -1 };
-    RelaxedAtomic<int>    liveCycleCount { 0 };
-    RelaxedAtomic<int>    offlineCycleCount { 0 };
-    RelaxedAtomic<bool>   power { true };
-    RelaxedAtomic<float>  masterLength { 1.0f };
-    RelaxedAtomic<float>  swing { 0.0f };
-    RelaxedAtomic<float>  stepLengthSamples { 0.0f };
-    RelaxedAtomic<float>  swingRatio { 1.0f };
-    RelaxedAtomic<bool>   oddStep { false };
-    RelaxedAtomic<int>    advanceMode { 0 };
-    RelaxedAtomic<bool>   midiTrigPending { false };
-    RelaxedAtomic<int>    masterClock { 4 };
-    RelaxedAtomic<int>    globalOctave { 2 };
-    RelaxedAtomic<int>    globalTranspose { 12 };
-    RelaxedAtomic<bool>   midiPatternSelect { false };
-    RelaxedAtomic<int>    midiPatternBase { 24 };
-    RelaxedAtomic<int>    midiTrigSampleTime { -1 };
-    RelaxedAtomic<bool>   patternChangePending { false };
+    RelaxedAtomic<int> currentPattern { 0 };
+    RelaxedAtomic<int> previousPattern { -1 };
+    RelaxedAtomic<int> liveCycleCount { 0 };
+    RelaxedAtomic<int> offlineCycleCount { 0 };
+    RelaxedAtomic<bool> power { true };
+    RelaxedAtomic<float> masterLength { 1.0f };
+    RelaxedAtomic<float> swing { 0.0f };
+    RelaxedAtomic<float> stepLengthSamples { 0.0f };
+    RelaxedAtomic<float> swingRatio { 1.0f };
+    RelaxedAtomic<bool> oddStep { false };
+    RelaxedAtomic<int> advanceMode { 0 };
+    RelaxedAtomic<bool> midiTrigPending { false };
+    RelaxedAtomic<int> masterClock { 4 };
+    RelaxedAtomic<int> globalOctave { 2 };
+    RelaxedAtomic<int> globalTranspose { 12 };
+    RelaxedAtomic<bool> midiPatternSelect { false };
+    RelaxedAtomic<int> midiPatternBase { 24 };
+    RelaxedAtomic<int> midiTrigSampleTime { -1 };
+    RelaxedAtomic<bool> patternChangePending { false };
 
     /** The pattern whose lanes the main tree holds (message thread). The pattern switch and the
         state load set it when they put a pattern into the main tree; a "Y_a" change records it as
@@ -115,12 +115,12 @@ public:
     RelaxedAtomic<int> shownPattern { 0 };
 
     FloatLaneData laneC, laneD, laneE;
-    IntLaneData   laneB;
+    IntLaneData laneB;
     FloatLaneData laneF, laneG;
-    IntLaneData   laneH, laneI, laneJ;
+    IntLaneData laneH, laneI, laneJ;
     FloatLaneData laneN;
-    IntLaneData   laneO;
-    IntLaneData   ccLanes[3];   // "K", "L", "M"
+    IntLaneData laneO;
+    IntLaneData ccLanes[3]; // "K", "L", "M"
 
     juce::CachedValue<float> seqmainValue;
     ScaleData scaleData;

@@ -65,11 +65,17 @@ void LaneData<T>::setField (int fieldCode, float value, int pattern) noexcept
     {
         case 'a': lastStep[p] = clampStep (ValueConversion::truncToInt (value)); break;
         case 'b': direction[p] = clampDirection (ValueConversion::truncToInt (value)); break;
-        case 'h': if (std::isfinite (value)) rangeMin = value; break;
-        case 'i': if (std::isfinite (value)) rangeMax = value; break;
+        case 'h':
+            if (std::isfinite (value))
+                rangeMin = value;
+            break;
+        case 'i':
+            if (std::isfinite (value))
+                rangeMax = value;
+            break;
         case 'y': ccNumber = juce::jlimit (0, maxCcNumber, ValueConversion::truncToInt (value)); break;
         case 'z': active = value > 0.5f; break;
-        default:  break; // the lane menu's fields, the snapshot names and unknown codes
+        default: break; // the lane menu's fields, the snapshot names and unknown codes
     }
 }
 
@@ -153,7 +159,7 @@ void LaneData<T>::readFromSnapshot (juce::ValueTree snapshot, int pattern, const
     const auto p = clampPattern (pattern);
 
     const auto last = ValueConversion::leadingInteger (snapshot.getProperty (snapshotName (laneLetter, SeqIds::snapSize), numSteps - 1));
-    const auto dir  = ValueConversion::leadingInteger (snapshot.getProperty (snapshotName (laneLetter, SeqIds::snapDirection), 0));
+    const auto dir = ValueConversion::leadingInteger (snapshot.getProperty (snapshotName (laneLetter, SeqIds::snapDirection), 0));
 
     T values[numSteps];
     int locks[numSteps];
@@ -161,7 +167,7 @@ void LaneData<T>::readFromSnapshot (juce::ValueTree snapshot, int pattern, const
     for (int k = 1; k <= numSteps; ++k)
     {
         values[k - 1] = readStep (snapshot, snapshotName (laneLetter, SeqIds::snapStep, k));
-        locks[k - 1]  = ValueConversion::truncToInt (ValueConversion::readFloat (snapshot.getProperty (snapshotName (laneLetter, SeqIds::snapStepLock, k), 0)));
+        locks[k - 1] = ValueConversion::truncToInt (ValueConversion::readFloat (snapshot.getProperty (snapshotName (laneLetter, SeqIds::snapStepLock, k), 0)));
     }
 
     lastStep[p] = clampStep (last);

@@ -13,26 +13,26 @@ public:
     virtual ~LaneDataBase() = default;
 
     static constexpr int numPatterns = Lanes::numPatterns;
-    static constexpr int numSteps    = Lanes::numSteps;
+    static constexpr int numSteps = Lanes::numSteps;
 
-    RelaxedAtomic<bool>  active { false };   // L_z
-    RelaxedAtomic<int>   ccNumber { 0 };     // L_y: controller number + 1, 0 = none
-    RelaxedAtomic<float> rangeMin { 0.0f };  // L_h
-    RelaxedAtomic<float> rangeMax { 1.0f };  // L_i
+    RelaxedAtomic<bool> active { false };   // L_z
+    RelaxedAtomic<int> ccNumber { 0 };      // L_y: controller number + 1, 0 = none
+    RelaxedAtomic<float> rangeMin { 0.0f }; // L_h
+    RelaxedAtomic<float> rangeMax { 1.0f }; // L_i
 
-    RelaxedAtomic<int> lastStep[numPatterns];             // L_a, 0..15
-    RelaxedAtomic<int> direction[numPatterns];            // L_b
-    RelaxedAtomic<int> stepLock[numPatterns][numSteps];   // L_d<n>
+    RelaxedAtomic<int> lastStep[numPatterns];           // L_a, 0..15
+    RelaxedAtomic<int> direction[numPatterns];          // L_b
+    RelaxedAtomic<int> stepLock[numPatterns][numSteps]; // L_d<n>
 
     /** Play-step mailbox: the live engine posts, a step panel takes. */
-    std::atomic<int>  playStep { 0 };
+    std::atomic<int> playStep { 0 };
     std::atomic<bool> playStepChanged { true };
 
     /** A step value as a float, whatever the lane's step type. */
     virtual float getStepAsFloat (int pattern, int step) const noexcept = 0;
 
-    static int clampPattern (int pattern) noexcept  { return juce::jlimit (0, numPatterns - 1, pattern); }
-    static int clampStep (int step) noexcept        { return juce::jlimit (0, numSteps - 1, step); }
+    static int clampPattern (int pattern) noexcept { return juce::jlimit (0, numPatterns - 1, pattern); }
+    static int clampStep (int step) noexcept { return juce::jlimit (0, numSteps - 1, step); }
 
     /** The six play directions 0..5; a stored state may hold any number. */
     static int clampDirection (int direction) noexcept { return juce::jlimit (0, 5, direction); }
@@ -94,5 +94,5 @@ private:
     void readStepsFromProperties (const juce::ValueTree& tree, int pattern, const juce::String& prefix, int firstNumber);
 };
 
-using IntLaneData   = LaneData<int>;
+using IntLaneData = LaneData<int>;
 using FloatLaneData = LaneData<float>;

@@ -9,7 +9,7 @@ namespace
     constexpr double alignmentWindowBeats = 0.09;
     constexpr juce::uint32 largestPreparedBlock = 32768;
     constexpr size_t spareNoteCapacity = 64;
-    constexpr int midiBytesPerSample = 4;   // a step on every sample with its CC, cut and note-on
+    constexpr int midiBytesPerSample = 4; // a step on every sample with its CC, cut and note-on
     constexpr int minimumMidiBytes = 4096;
 
     int positionInBlock (int position, int numSamples) noexcept
@@ -119,8 +119,8 @@ void MainEngine::process (juce::MidiBuffer& out, const juce::Optional<juce::Audi
 
     auto& model = *globalData;
     const auto playing = ! juce::JUCEApplicationBase::isStandaloneApp()
-                      && position.hasValue()
-                      && position->getIsPlaying();
+                         && position.hasValue()
+                         && position->getIsPlaying();
 
     auto bpm = model.hostBpm.get();
 
@@ -163,8 +163,8 @@ void MainEngine::process (juce::MidiBuffer& out, const juce::Optional<juce::Audi
         const auto sampleRate = processSpec.sampleRate > 0.0 ? processSpec.sampleRate : 44100.0;
         const auto samplesToZero = -startPpq / (bpm / 60.0 / sampleRate);
         const auto firstPlaying = samplesToZero < (double) numSamples
-                                    ? (int) std::ceil (samplesToZero - 1.0e-6)
-                                    : numSamples;
+                                      ? (int) std::ceil (samplesToZero - 1.0e-6)
+                                      : numSamples;
 
         if (firstPlaying >= numSamples)
         {

@@ -83,7 +83,7 @@ private:
     juce::dsp::ProcessSpec processSpec { 1000.0, 10, 2 };
     bool waitingForBeat = true;
     bool resetOnStart = true;
-    bool glideFromCurrent = false;   // false right after a reset: the next block takes its increment at once
+    bool glideFromCurrent = false; // false right after a reset: the next block takes its increment at once
 
     juce::HeapBlock<char> phaseStorage;
     juce::dsp::AudioBlock<float> phaseBuffer;

@@ -1,21 +1,21 @@
 #include "MidiFileExport.h"
 
 #if JUCE_WINDOWS
- #ifndef NOMINMAX
-  #define NOMINMAX
- #endif
- #ifndef WIN32_LEAN_AND_MEAN
-  #define WIN32_LEAN_AND_MEAN
- #endif
- #include <windows.h>
- #include <sddl.h>
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#include <sddl.h>
 #else
- #include <cerrno>
- #include <cstdlib>
- #include <fcntl.h>
- #include <sys/stat.h>
- #include <unistd.h>
- #include <vector>
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 #endif
 
 namespace
@@ -37,14 +37,14 @@ namespace
         return juce::File::getSpecialLocation (juce::File::tempDirectory);
     }
 
-   #if JUCE_WINDOWS
+#if JUCE_WINDOWS
     /** A directory of our own, not a link or junction to somewhere else. */
     bool isPrivateFolder (const juce::File& folder)
     {
         const auto attributes = GetFileAttributesW (folder.getFullPathName().toWideCharPointer());
         return attributes != INVALID_FILE_ATTRIBUTES
-            && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0
-            && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
+               && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0
+               && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
     }
 
     /** The security descriptor "full access for the current user only, nothing inherited". */
@@ -138,7 +138,8 @@ namespace
         // The rename replaces whatever "file.mid" is, a link included, and never writes through it.
         if (ok)
             ok = MoveFileExW (partial.getFullPathName().toWideCharPointer(), target.getFullPathName().toWideCharPointer(),
-                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+                 != 0;
 
         if (! ok)
             DeleteFileW (partial.getFullPathName().toWideCharPointer());
@@ -151,7 +152,7 @@ namespace
         DeleteFileW (folder.getChildFile (MidiFileExport::fileName).getFullPathName().toWideCharPointer());
         RemoveDirectoryW (folder.getFullPathName().toWideCharPointer());
     }
-   #else
+#else
     /** A directory (not a link) owned by us that nobody else may enter. */
     bool hasPrivateRights (const struct stat& info)
     {
@@ -160,7 +161,7 @@ namespace
 
     bool isPrivateFolder (const juce::File& folder)
     {
-        struct stat info {};
+        struct stat info = {};
         return lstat (folder.getFullPathName().toRawUTF8(), &info) == 0 && hasPrivateRights (info);
     }
 
@@ -205,7 +206,7 @@ namespace
         if (dir < 0)
             return false;
 
-        struct stat info {};
+        struct stat info = {};
 
         if (fstat (dir, &info) != 0 || ! hasPrivateRights (info))
         {
@@ -258,7 +259,7 @@ namespace
         close (dir);
         rmdir (folder.getFullPathName().toRawUTF8());
     }
-   #endif
+#endif
 }
 
 //==============================================================================

@@ -46,7 +46,7 @@ private:
     bool ensurePrivateFolder();
     void removePrivateFolder();
 
-    juce::File parent;   // invalid: the system's temporary folder
+    juce::File parent; // invalid: the system's temporary folder
     juce::File folder;
 
     JUCE_DECLARE_NON_COPYABLE (MidiFileExport)

@@ -4,19 +4,19 @@
 
 namespace
 {
-    constexpr double highestTempo = 1000.0;        // the live engine holds host tempi to the same
-    constexpr double highestSampleRate = 1.0e6;    // and sample rates to what its clock takes
+    constexpr double highestTempo = 1000.0;     // the live engine holds host tempi to the same
+    constexpr double highestSampleRate = 1.0e6; // and sample rates to what its clock takes
     constexpr juce::uint32 largestBlock = 32768;
     constexpr size_t spareNoteCapacity = 64;
     constexpr int midiBytesPerSample = 48;
     constexpr int minimumMidiBytes = 4096;
 
-    constexpr double lastNoteOnFraction = 0.9945;  // of the last bar: no note starts later
-    constexpr double endFraction = 0.9997;         // of the last bar: the recording closes here
+    constexpr double lastNoteOnFraction = 0.9945; // of the last bar: no note starts later
+    constexpr double endFraction = 0.9997;        // of the last bar: the recording closes here
     constexpr double closeBeforeEndTicks = 10.0;
     constexpr double closeAfterNoteOnTicks = 0.05;
-    constexpr double resyncLow = 0.08;             // a position this close to a beat leaves the
-    constexpr double resyncHigh = 0.98;            // counter alone: which beat is meant is unclear
+    constexpr double resyncLow = 0.08;  // a position this close to a beat leaves the
+    constexpr double resyncHigh = 0.98; // counter alone: which beat is meant is unclear
 
     /** A value of at least floor, NaN included. */
     double atLeast (double value, double floor) noexcept

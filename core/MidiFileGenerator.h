@@ -42,16 +42,16 @@ public:
     void publish();
 
     //==============================================================================
-    const juce::MidiMessageSequence& getFinishedSequence() const noexcept   { return finishedSequence; }
-    const juce::MidiMessageSequence& getBuildingSequence() const noexcept   { return buildingSequence; }
+    const juce::MidiMessageSequence& getFinishedSequence() const noexcept { return finishedSequence; }
+    const juce::MidiMessageSequence& getBuildingSequence() const noexcept { return buildingSequence; }
 
-    bool isBuilding() const noexcept             { return building; }
-    bool isRecording() const noexcept            { return recording; }
+    bool isBuilding() const noexcept { return building; }
+    bool isRecording() const noexcept { return recording; }
     juce::int64 getSampleCounter() const noexcept { return sampleCounter; }
-    double getTicksPerSample() const noexcept    { return ticksPerSample; }
-    double getLastNoteOnTick() const noexcept    { return lastNoteOnTick; }
-    double getEndTick() const noexcept           { return endTick; }
-    double getTempo() const noexcept             { return tempo; }
+    double getTicksPerSample() const noexcept { return ticksPerSample; }
+    double getLastNoteOnTick() const noexcept { return lastNoteOnTick; }
+    double getEndTick() const noexcept { return endTick; }
+    double getTempo() const noexcept { return tempo; }
 
     static constexpr double ticksPerQuarterNote = 960.0;
     static constexpr double lowestTempo = 10.0;
@@ -72,7 +72,7 @@ private:
     bool recording = false;
     juce::MidiMessageSequence buildingSequence;
     juce::MidiMessageSequence finishedSequence;
-    juce::int64 sampleCounter = 0;   // 64 bits: long renders at low tempi and high rates pass 2^31
+    juce::int64 sampleCounter = 0; // 64 bits: long renders at low tempi and high rates pass 2^31
     double ticksPerSample = 0.0;
     double ticksPerBar = 4.0 * ticksPerQuarterNote;
     double lastNoteOnTick = 0.0;
@@ -156,7 +156,7 @@ private:
     juce::CriticalSection renderLock;
 
     juce::dsp::ProcessSpec processSpec { 1000.0, 10, 2 };
-    double sampleRate = defaultSampleRate;   // the prepared rate, held to what the clock takes
+    double sampleRate = defaultSampleRate; // the prepared rate, held to what the clock takes
 
     juce::HeapBlock<char> phaseStorage;
     juce::dsp::AudioBlock<float> phaseBuffer;
@@ -166,7 +166,7 @@ private:
     RowEngineContext context;
     ClockRamp clock;
     SwingCurve swing;
-    bool glideFromCurrent = false;   // false right after a reset: the first block takes its increment at once
+    bool glideFromCurrent = false; // false right after a reset: the first block takes its increment at once
     juce::MidiBuffer blockMidi;
 
     MidiSequenceWriter writer;

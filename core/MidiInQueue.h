@@ -6,8 +6,8 @@
 /** A pattern-select note that the audio thread hands to the message thread. */
 struct MidiInEvent
 {
-    int type = 0;   // 1 = pattern select, the only kind
-    int note = 0;   // MIDI note 0..127 of the note-on
+    int type = 0; // 1 = pattern select, the only kind
+    int note = 0; // MIDI note 0..127 of the note-on
 };
 
 /** Fixed-size single-producer single-consumer queue of MidiInEvent.
@@ -62,7 +62,7 @@ public:
     bool isEmpty() const noexcept
     {
         return readIndex.load (std::memory_order_acquire) == writeIndex.load (std::memory_order_acquire)
-            && overflowType.load (std::memory_order_acquire) == 0;
+               && overflowType.load (std::memory_order_acquire) == 0;
     }
 
 private:

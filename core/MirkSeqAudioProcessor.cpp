@@ -77,18 +77,18 @@ MirkSeqAudioProcessor::~MirkSeqAudioProcessor()
 }
 
 //==============================================================================
-const juce::String MirkSeqAudioProcessor::getName() const           { return "Varnex Vure"; }
-double MirkSeqAudioProcessor::getTailLengthSeconds() const          { return 0.0; }
-bool MirkSeqAudioProcessor::acceptsMidi() const                     { return true; }
-bool MirkSeqAudioProcessor::producesMidi() const                    { return true; }
-bool MirkSeqAudioProcessor::isMidiEffect() const                    { return true; }
-bool MirkSeqAudioProcessor::hasEditor() const                       { return true; }
-int MirkSeqAudioProcessor::getNumPrograms()                         { return 1; }
-int MirkSeqAudioProcessor::getCurrentProgram()                      { return 0; }
-void MirkSeqAudioProcessor::setCurrentProgram (int)                 {}
-const juce::String MirkSeqAudioProcessor::getProgramName (int)      { return {}; }
+const juce::String MirkSeqAudioProcessor::getName() const { return "Varnex Vure"; }
+double MirkSeqAudioProcessor::getTailLengthSeconds() const { return 0.0; }
+bool MirkSeqAudioProcessor::acceptsMidi() const { return true; }
+bool MirkSeqAudioProcessor::producesMidi() const { return true; }
+bool MirkSeqAudioProcessor::isMidiEffect() const { return true; }
+bool MirkSeqAudioProcessor::hasEditor() const { return true; }
+int MirkSeqAudioProcessor::getNumPrograms() { return 1; }
+int MirkSeqAudioProcessor::getCurrentProgram() { return 0; }
+void MirkSeqAudioProcessor::setCurrentProgram (int) {}
+const juce::String MirkSeqAudioProcessor::getProgramName (int) { return {}; }
 void MirkSeqAudioProcessor::changeProgramName (int, const juce::String&) {}
-void MirkSeqAudioProcessor::releaseResources()                      {}
+void MirkSeqAudioProcessor::releaseResources() {}
 
 bool MirkSeqAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {

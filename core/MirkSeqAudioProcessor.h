@@ -104,7 +104,12 @@ public:
     // (These members belong together: the host may ask for or restore the state on any thread, and
     // everything that makes that safe is here.)
 
-    enum class StateFileResult { refused, notAState, loaded };
+    enum class StateFileResult
+    {
+        refused,
+        notAState,
+        loaded
+    };
 
     /** Reads a preset or default state file through the safe reader and applies it. A file that
         cannot be read or is refused changes nothing at all; an element that is not a state runs

@@ -1,7 +1,6 @@
 #include "MirkSeq_ParamProfile.h"
 #include "ValueConversion.h"
 
-
 namespace
 {
     juce::String floorText (float scaledValue)
@@ -16,8 +15,7 @@ namespace
 
     MirkSeq_ParamProfile::TextFunction nameFromList (juce::StringArray names)
     {
-        return [names] (float x, int)
-        {
+        return [names] (float x, int) {
             const auto t = juce::jlimit (0, names.size() - 1, ValueConversion::truncToInt (x));
             return names[t];
         };
@@ -64,6 +62,7 @@ void MirkSeq_ParamProfile::makeMyParamProfiles()
         TextFunction text;
     };
 
+    // clang-format off
     const Row rows[numParameters] =
     {
         { "A_a", "Device Power",   0.0f,  1.0f,   1.0f, 1.0f,  true,  [] (float x, int) { return juce::String (x > 0.5f ? "ON" : "OFF"); } },
@@ -79,6 +78,7 @@ void MirkSeq_ParamProfile::makeMyParamProfiles()
         { "K_h", "CC Row Min",     0.0f,  1.0f,   0.0f, 0.0f,  false, percentOf (127.0f, "") },
         { "K_i", "CC Row Max",     0.0f,  1.0f,   0.0f, 1.0f,  false, percentOf (127.0f, "") },
     };
+    // clang-format on
 
     for (int i = 0; i < numParameters; ++i)
     {

@@ -22,10 +22,10 @@ public:
 
     void makeMyParamProfiles();
 
-    juce::String getId (int index) const                     { return ids[index]; }
-    juce::String getName (int index) const                   { return names[index]; }
+    juce::String getId (int index) const { return ids[index]; }
+    juce::String getName (int index) const { return names[index]; }
     juce::NormalisableRange<float> getRange (int index) const { return ranges[index]; }
-    float getDefaultValue (int index) const                  { return defaultValues[index]; }
+    float getDefaultValue (int index) const { return defaultValues[index]; }
 
     static constexpr int numParameters = 12;
 

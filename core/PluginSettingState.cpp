@@ -93,8 +93,7 @@ PluginSettingState::PluginSettingState()
     : userScaleFolder (getDefaultUserScaleFolder().getFullPathName()),
       presetFolder (juce::var (juce::String()))
 {
-    launchFolderChooser = [this] (const juce::File& start, std::function<void (const juce::File&)> onChosen)
-    {
+    launchFolderChooser = [this] (const juce::File& start, std::function<void (const juce::File&)> onChosen) {
         launchNativeFolderChooser (start, std::move (onChosen));
     };
 }
@@ -104,13 +103,15 @@ PluginSettingState::~PluginSettingState() = default;
 juce::File PluginSettingState::getDefaultPresetFolder()
 {
     return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)
-               .getChildFile ("Varnex Vure").getChildFile ("Varnex Vure Presets");
+        .getChildFile ("Varnex Vure")
+        .getChildFile ("Varnex Vure Presets");
 }
 
 juce::File PluginSettingState::getDefaultUserScaleFolder()
 {
     return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)
-               .getChildFile ("Varnex Vure").getChildFile ("User Scale Folder");
+        .getChildFile ("Varnex Vure")
+        .getChildFile ("User Scale Folder");
 }
 
 juce::File PluginSettingState::getSettingsFile()
@@ -199,8 +200,7 @@ void PluginSettingState::launchNativeFolderChooser (const juce::File& start, std
                                                          juce::String(), true, false, nullptr);
 
     folderChooser->launchAsync (juce::FileBrowserComponent::canSelectDirectories,
-                                [onChosen = std::move (onChosen)] (const juce::FileChooser& chooser)
-                                {
+                                [onChosen = std::move (onChosen)] (const juce::FileChooser& chooser) {
                                     onChosen (chooser.getResult());
                                 });
 }
@@ -237,9 +237,13 @@ void PluginSettingState::setWindowSize (int width, int height)
 }
 
 void PluginSettingState::setCurrentPresetFolder (const juce::String& folder) { currentPresetFolder = folder; }
-void PluginSettingState::setPresetLocation (const juce::String& folder)      { presetFolder = folder; saveSettings(); }
-void PluginSettingState::setCurrentPresetPath (const juce::String& path)     { currentPresetPath = path; }
-juce::String PluginSettingState::getPresetName()                             { return presetName.toString(); }
+void PluginSettingState::setPresetLocation (const juce::String& folder)
+{
+    presetFolder = folder;
+    saveSettings();
+}
+void PluginSettingState::setCurrentPresetPath (const juce::String& path) { currentPresetPath = path; }
+juce::String PluginSettingState::getPresetName() { return presetName.toString(); }
 
 void PluginSettingState::setPresetName (const juce::String& name)
 {

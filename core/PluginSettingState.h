@@ -4,7 +4,10 @@
 
 #include <functional>
 
-namespace juce { class FileChooser; }
+namespace juce
+{
+    class FileChooser;
+}
 
 /** The settings that outlive a plug-in instance and are shared by all of them (preset folder,
     user scale folder, editor size and scale, MIDI map base notes), kept in one settings file, plus

@@ -28,8 +28,7 @@ void MirkSeqAudioProcessor::copyLaneInto (juce::ValueTree target, const juce::Va
 
     const auto letter = juce::String::charToString (Lanes::letterForIndex (laneIndex));
 
-    const auto copy = [&] (const juce::String& to, const juce::String& from, const juce::var& fallback)
-    {
+    const auto copy = [&] (const juce::String& to, const juce::String& from, const juce::var& fallback) {
         target.setProperty (to, snapshot.getProperty (from, fallback), nullptr);
     };
 
@@ -133,8 +132,7 @@ void MirkSeqAudioProcessor::copySnapshot (int from, int to)
         mainTree.appendChild (snapMain, nullptr);
     }
 
-    const auto findOrAdd = [&snapMain] (int pattern)
-    {
+    const auto findOrAdd = [&snapMain] (int pattern) {
         const auto name = "snap" + juce::String (pattern + 1);
         auto snapshot = snapMain.getChildWithName (name);
 
@@ -188,8 +186,7 @@ void MirkSeqAudioProcessor::requantisePitchLanes (std::vector<int> scaleNotes)
         return;
 
     // The chromatic value that selects the same semitone as x selected under scaleNotes.
-    const auto convert = [&scaleNotes] (float x) -> double
-    {
+    const auto convert = [&scaleNotes] (float x) -> double {
         constexpr float c = 0.02083333f;
         const auto k = scaleValueToPitch (x, scaleNotes) - 24;
         return k > 0 ? (double) ((float) k * c + c) : 0.0;

@@ -4,11 +4,11 @@
 
 namespace
 {
-    constexpr int reloadCommandDelayMs     = 100;
-    constexpr int refreshCommandDelayMs    = 10;
+    constexpr int reloadCommandDelayMs = 100;
+    constexpr int refreshCommandDelayMs = 10;
     constexpr int undoButtonCommandDelayMs = 500;
-    constexpr int clearHistoryDelayMs      = 100;
-    constexpr int newPresetRefreshDelayMs  = 100;
+    constexpr int clearHistoryDelayMs = 100;
+    constexpr int newPresetRefreshDelayMs = 100;
 
     /** States written before this version kept the live lanes of the current pattern only in the
         main tree; they are rebuilt from the stored snapshot. */
@@ -42,8 +42,7 @@ namespace
         bool integral;
     };
 
-    constexpr GlobalRange globalRanges[] =
-    {
+    constexpr GlobalRange globalRanges[] = {
         { "A_b", 0.0, 13.0, true },
         { "A_d", 0.0, 1.0, false },
         { "A_f", -1.0, 1.0, false },
@@ -194,8 +193,8 @@ void MirkSeqAudioProcessor::setStateInformation (const void* data, int sizeInByt
     // request returns this state.
     const auto isState = element->getTagName().equalsIgnoreCase (stateTag);
     const auto isComplete = isState && element->hasAttribute ("pname")
-                         && StateXml::findChild (*element, SeqIds::mainParams) != nullptr
-                         && StateXml::findChild (*element, SeqIds::mainTree) != nullptr;
+                            && StateXml::findChild (*element, SeqIds::mainParams) != nullptr
+                            && StateXml::findChild (*element, SeqIds::mainTree) != nullptr;
 
     // The parameters are the host's to set from any thread, and it may set more of them right
     // after this call: they take the state's values now, so that nothing the host does later is
@@ -513,7 +512,7 @@ void MirkSeqAudioProcessor::applyStateElement (const juce::XmlElement& element)
     // The live scale, captured before anything changes.
     const auto liveScale = mainTree.getChildWithName (SeqIds::scaleTree);
     const auto scaleLock = liveScale.isValid()
-                        && ValueConversion::readFloat (liveScale.getProperty (SeqIds::scaleLock, 0)) > 0.5f;
+                           && ValueConversion::readFloat (liveScale.getProperty (SeqIds::scaleLock, 0)) > 0.5f;
     const auto liveRoot = mainTree.getProperty (SeqIds::scaleRoot, 1);
     const auto liveTransposeOrder = mainTree.getProperty (SeqIds::transposeOrder, 1);
 
@@ -546,7 +545,7 @@ void MirkSeqAudioProcessor::applyStateElement (const juce::XmlElement& element)
             // The loaded lock takes the live lock's value. A stored value that already reads as it
             // stays as written, so a state read back and saved again keeps its bytes.
             if ((ValueConversion::readFloat (newScale.getProperty (SeqIds::scaleLock, 0)) > 0.5f) != scaleLock
-                 || ! newScale.hasProperty (SeqIds::scaleLock))
+                || ! newScale.hasProperty (SeqIds::scaleLock))
                 newScale.setProperty (SeqIds::scaleLock, scaleLock ? 1 : 0, nullptr);
 
             if (scaleLock)
@@ -630,7 +629,7 @@ MirkSeqAudioProcessor::StateFileResult MirkSeqAudioProcessor::loadStateFile (con
         return StateFileResult::refused;
 
     return loadStateFromXml (element.get(), file.getFileNameWithoutExtension()) ? StateFileResult::loaded
-                                                                                 : StateFileResult::notAState;
+                                                                                : StateFileResult::notAState;
 }
 
 bool MirkSeqAudioProcessor::writeStateFile (const juce::File& target, const juce::String& storedPresetName)

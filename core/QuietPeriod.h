@@ -16,10 +16,14 @@ public:
     explicit QuietPeriod (int periodMs) noexcept : period (periodMs) {}
 
     /** Marks a change: the quiet period starts again now. */
-    void restart() noexcept                 { lastChangeMs = juce::Time::getMillisecondCounterHiRes(); }
+    void restart() noexcept { lastChangeMs = juce::Time::getMillisecondCounterHiRes(); }
 
     /** Marks a change that asks for a quiet period of another length. */
-    void restart (int periodMs) noexcept    { period = periodMs; restart(); }
+    void restart (int periodMs) noexcept
+    {
+        period = periodMs;
+        restart();
+    }
 
     /** Milliseconds still to wait, or 0 once the period has passed since the last change. */
     int remainingMs() const noexcept
@@ -28,7 +32,7 @@ public:
         return left > 0.0 ? juce::jmax (1, (int) std::ceil (left)) : 0;
     }
 
-    int getPeriodMs() const noexcept        { return period; }
+    int getPeriodMs() const noexcept { return period; }
 
 private:
     int period;

@@ -18,12 +18,16 @@ public:
     RelaxedAtomic (const RelaxedAtomic&) = delete;
     RelaxedAtomic& operator= (const RelaxedAtomic&) = delete;
 
-    T get() const noexcept                      { return value.load (std::memory_order_relaxed); }
-    void set (T newValue) noexcept              { value.store (newValue, std::memory_order_relaxed); }
-    T exchange (T newValue) noexcept            { return value.exchange (newValue, std::memory_order_relaxed); }
+    T get() const noexcept { return value.load (std::memory_order_relaxed); }
+    void set (T newValue) noexcept { value.store (newValue, std::memory_order_relaxed); }
+    T exchange (T newValue) noexcept { return value.exchange (newValue, std::memory_order_relaxed); }
 
-    operator T() const noexcept                 { return get(); }
-    RelaxedAtomic& operator= (T newValue) noexcept { set (newValue); return *this; }
+    operator T() const noexcept { return get(); }
+    RelaxedAtomic& operator= (T newValue) noexcept
+    {
+        set (newValue);
+        return *this;
+    }
 
 private:
     std::atomic<T> value;

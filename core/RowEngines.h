@@ -10,16 +10,16 @@
 struct StepNote
 {
     int ratchetCount = 0;
-    int sampleOffset = 0;       // sample of the note in the block
+    int sampleOffset = 0; // sample of the note in the block
     bool slide = false;
     int transpose = 0;
     int octaveShift = 0;
     float gateLength = 0.0f;
-    float velocity = 0.0f;      // 0..1
+    float velocity = 0.0f; // 0..1
     float pitchProbability = 0.0f;
     double pitchValueD = 0.0;
-    double pitchValueC = 0.0;   // pitch step value 0..1 of lane "C"
-    bool gate = false;          // a note is to be played for this step
+    double pitchValueC = 0.0; // pitch step value 0..1 of lane "C"
+    bool gate = false;        // a note is to be played for this step
 };
 
 /** What one engine's rows read and write besides the shared model.
@@ -34,14 +34,14 @@ struct StepNote
 */
 struct RowEngineContext
 {
-    float stepLengthSamples = 0.0f;  // one clock step in samples (the engine sets it per block)
-    float swingRatio = 1.0f;         // the swing curve's ratio (the engine sets it per block)
-    bool oddStep = false;            // parity of the clock step (the gate row sets it)
-    int cycleCount = 0;              // completed sixteen-step cycles (the set counts them)
-    bool midiTrigPending = false;    // a trigger note for this block (the set consumes it)
-    int midiTrigSampleTime = -1;     // its sample position in the block
-    bool offline = false;            // the generator's rows: never post playing steps
-    bool clockRelocated = false;     // this block's clock does not continue the last one (start or jump)
+    float stepLengthSamples = 0.0f; // one clock step in samples (the engine sets it per block)
+    float swingRatio = 1.0f;        // the swing curve's ratio (the engine sets it per block)
+    bool oddStep = false;           // parity of the clock step (the gate row sets it)
+    int cycleCount = 0;             // completed sixteen-step cycles (the set counts them)
+    bool midiTrigPending = false;   // a trigger note for this block (the set consumes it)
+    int midiTrigSampleTime = -1;    // its sample position in the block
+    bool offline = false;           // the generator's rows: never post playing steps
+    bool clockRelocated = false;    // this block's clock does not continue the last one (start or jump)
 };
 
 /** The step clock of one block as both engines run it: the clock's phase for every sample,
@@ -105,7 +105,7 @@ public:
     juce::Random random;
 
 protected:
-    int blockLength = 1;   // samples of the block being processed, for clamping message positions
+    int blockLength = 1; // samples of the block being processed, for clamping message positions
 
 private:
     void advanceAndReport (const Pass& pass, StepNote& note, juce::MidiBuffer& out);
@@ -127,17 +127,72 @@ protected:
     LaneData<T>& lane;
 };
 
-class PitchRowEngine      : public LaneRowEngine<float> { public: using LaneRowEngine::LaneRowEngine; void applyStep (StepNote&, juce::MidiBuffer&, int) override; };
-class PitchProbRowEngine  : public LaneRowEngine<float> { public: using LaneRowEngine::LaneRowEngine; void applyStep (StepNote&, juce::MidiBuffer&, int) override; };
-class StepOnOffRowEngine  : public LaneRowEngine<int>   { public: using LaneRowEngine::LaneRowEngine; void applyStep (StepNote&, juce::MidiBuffer&, int) override; };
-class VeloRowEngine       : public LaneRowEngine<float> { public: using LaneRowEngine::LaneRowEngine; void applyStep (StepNote&, juce::MidiBuffer&, int) override; };
-class StepLengRowEngine   : public LaneRowEngine<float> { public: using LaneRowEngine::LaneRowEngine; void applyStep (StepNote&, juce::MidiBuffer&, int) override; };
-class OctRowEngine        : public LaneRowEngine<int>   { public: using LaneRowEngine::LaneRowEngine; void applyStep (StepNote&, juce::MidiBuffer&, int) override; };
-class TpRowEngine         : public LaneRowEngine<int>   { public: using LaneRowEngine::LaneRowEngine; void applyStep (StepNote&, juce::MidiBuffer&, int) override; };
-class SlideRowEngine      : public LaneRowEngine<int>   { public: using LaneRowEngine::LaneRowEngine; void applyStep (StepNote&, juce::MidiBuffer&, int) override; };
-class CcRowEngine         : public LaneRowEngine<int>   { public: using LaneRowEngine::LaneRowEngine; void applyStep (StepNote&, juce::MidiBuffer&, int) override; };
-class StepTrigChRowEngine : public LaneRowEngine<float> { public: using LaneRowEngine::LaneRowEngine; void applyStep (StepNote&, juce::MidiBuffer&, int) override; };
-class RatchetRowEngine    : public LaneRowEngine<int>   { public: using LaneRowEngine::LaneRowEngine; void applyStep (StepNote&, juce::MidiBuffer&, int) override; };
+class PitchRowEngine : public LaneRowEngine<float>
+{
+public:
+    using LaneRowEngine::LaneRowEngine;
+    void applyStep (StepNote&, juce::MidiBuffer&, int) override;
+};
+class PitchProbRowEngine : public LaneRowEngine<float>
+{
+public:
+    using LaneRowEngine::LaneRowEngine;
+    void applyStep (StepNote&, juce::MidiBuffer&, int) override;
+};
+class StepOnOffRowEngine : public LaneRowEngine<int>
+{
+public:
+    using LaneRowEngine::LaneRowEngine;
+    void applyStep (StepNote&, juce::MidiBuffer&, int) override;
+};
+class VeloRowEngine : public LaneRowEngine<float>
+{
+public:
+    using LaneRowEngine::LaneRowEngine;
+    void applyStep (StepNote&, juce::MidiBuffer&, int) override;
+};
+class StepLengRowEngine : public LaneRowEngine<float>
+{
+public:
+    using LaneRowEngine::LaneRowEngine;
+    void applyStep (StepNote&, juce::MidiBuffer&, int) override;
+};
+class OctRowEngine : public LaneRowEngine<int>
+{
+public:
+    using LaneRowEngine::LaneRowEngine;
+    void applyStep (StepNote&, juce::MidiBuffer&, int) override;
+};
+class TpRowEngine : public LaneRowEngine<int>
+{
+public:
+    using LaneRowEngine::LaneRowEngine;
+    void applyStep (StepNote&, juce::MidiBuffer&, int) override;
+};
+class SlideRowEngine : public LaneRowEngine<int>
+{
+public:
+    using LaneRowEngine::LaneRowEngine;
+    void applyStep (StepNote&, juce::MidiBuffer&, int) override;
+};
+class CcRowEngine : public LaneRowEngine<int>
+{
+public:
+    using LaneRowEngine::LaneRowEngine;
+    void applyStep (StepNote&, juce::MidiBuffer&, int) override;
+};
+class StepTrigChRowEngine : public LaneRowEngine<float>
+{
+public:
+    using LaneRowEngine::LaneRowEngine;
+    void applyStep (StepNote&, juce::MidiBuffer&, int) override;
+};
+class RatchetRowEngine : public LaneRowEngine<int>
+{
+public:
+    using LaneRowEngine::LaneRowEngine;
+    void applyStep (StepNote&, juce::MidiBuffer&, int) override;
+};
 
 //==============================================================================
 /** The fourteen rows of one engine, and the note building that turns each played step into at

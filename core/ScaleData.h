@@ -63,9 +63,9 @@ public:
 
     //==============================================================================
     juce::ValueTree scaleTree;
-    RelaxedAtomic<int>  root { 0 };
+    RelaxedAtomic<int> root { 0 };
     RelaxedAtomic<bool> rootShift { false };
-    RelaxedAtomic<int>  transposeOrder { 0 };
+    RelaxedAtomic<int> transposeOrder { 0 };
     RelaxedAtomic<bool> scaleChanged { false };
 
     /** Held while new note lists are built and handed over, and by message-thread readers of the

@@ -22,9 +22,9 @@ namespace StateXml
 {
     /** Limits far above anything the plug-in writes (a full state is about 150 kB, four levels deep,
         with fewer than 600 attributes on its largest element). */
-    constexpr int maxTextBytes           = 4 * 1024 * 1024;
-    constexpr int maxDepth               = 16;
-    constexpr int maxElements            = 4096;
+    constexpr int maxTextBytes = 4 * 1024 * 1024;
+    constexpr int maxDepth = 16;
+    constexpr int maxElements = 4096;
     constexpr int maxAttributesPerElement = 4096;
 
     /** Parses a document held in a string; nullptr when it is refused or not well-formed. */

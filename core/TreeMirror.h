@@ -26,7 +26,7 @@ public:
     void childrenChanged (const juce::ValueTree& liveParent);
 
     /** A deep copy of the mirror, owned by the caller. */
-    juce::ValueTree copy() const          { return mirror.createCopy(); }
+    juce::ValueTree copy() const { return mirror.createCopy(); }
 
     const juce::ValueTree& getLiveRoot() const noexcept { return live; }
 

@@ -70,11 +70,11 @@ namespace ValueConversion
         return (int) juce::jlimit<long long> (std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), signedValue);
     }
 
-    inline int leadingInteger (const juce::var& value)  { return leadingInteger (value.toString()); }
+    inline int leadingInteger (const juce::var& value) { return leadingInteger (value.toString()); }
 
     /** The text of a value read as a float: a decimal number with optional exponent, 0 when unreadable. */
-    inline float readFloat (const juce::var& value)      { return value.toString().getFloatValue(); }
+    inline float readFloat (const juce::var& value) { return value.toString().getFloatValue(); }
 
     /** The text of a value read as a double. */
-    inline double readDouble (const juce::var& value)    { return value.toString().getDoubleValue(); }
+    inline double readDouble (const juce::var& value) { return value.toString().getDoubleValue(); }
 }

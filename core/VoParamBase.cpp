@@ -90,8 +90,7 @@ double VoParamBase::versionToNumber (const juce::String& versionText)
     juce::StringArray tokens;
     tokens.addTokens (versionText, ".", "\"");
 
-    const auto fraction = [] (const juce::String& token)
-    {
+    const auto fraction = [] (const juce::String& token) {
         return token.getDoubleValue() / std::pow (10.0, juce::jmax (token.length(), 1) + 1);
     };
 

@@ -25,9 +25,9 @@ public:
     static constexpr int baseHeight = 413;
 
     /** Whether the undo and redo buttons show, as the 300 ms refresh last found them. */
-    bool isUndoAvailable() const noexcept   { return undoVisible; }
-    bool isRedoAvailable() const noexcept   { return redoVisible; }
-    bool isStepLockModeOn() const noexcept  { return stepLockMode; }
+    bool isUndoAvailable() const noexcept { return undoVisible; }
+    bool isRedoAvailable() const noexcept { return redoVisible; }
+    bool isStepLockModeOn() const noexcept { return stepLockMode; }
     const juce::ValueTree& getMainTree() const noexcept { return mainTree; }
 
 private:

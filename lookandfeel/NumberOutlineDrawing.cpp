@@ -54,13 +54,13 @@ const char* NumberOutlineDrawing::forCtrlBox (int prmid, double value)
 {
     switch (prmid)
     {
-        case clockKnob:     return ClockDivisionOutlines[truncatedAndClamped (value, 0, 13)];
-        case swingKnob:     return SignedValueOutlines[truncatedAndClamped (100.0 + std::trunc (value * 100.0), 0, 200)];
-        case lengthKnob:    return MidiValueOutlines[truncatedAndClamped (value * 100.0, 0, 100)];
-        case velocityKnob:  return MidiValueOutlines[truncatedAndClamped (std::floor (value * 126.0 + 1.0), 0, 127)];
-        case octaveKnob:    return SignedValueOutlines[98 + truncatedAndClamped (value, 0, 4)];
+        case clockKnob: return ClockDivisionOutlines[truncatedAndClamped (value, 0, 13)];
+        case swingKnob: return SignedValueOutlines[truncatedAndClamped (100.0 + std::trunc (value * 100.0), 0, 200)];
+        case lengthKnob: return MidiValueOutlines[truncatedAndClamped (value * 100.0, 0, 100)];
+        case velocityKnob: return MidiValueOutlines[truncatedAndClamped (std::floor (value * 126.0 + 1.0), 0, 127)];
+        case octaveKnob: return SignedValueOutlines[98 + truncatedAndClamped (value, 0, 4)];
         case transposeKnob: return SignedValueOutlines[88 + truncatedAndClamped (value, 0, 24)];
-        default:            return nullptr;
+        default: return nullptr;
     }
 }
 

@@ -13,18 +13,18 @@
 
 #define VSTPluginMain juceVstPluginMain
 
-#if defined (_WIN32)
- // The client marks its entry for export; under the new name it must stay internal.
- #define dllexport noinline
+#if defined(_WIN32)
+// The client marks its entry for export; under the new name it must stay internal.
+#define dllexport noinline
 #endif
 
 #include <juce_audio_plugin_client/VST/juce_VST_Wrapper.cpp>
 
-#if defined (_WIN32)
- #undef dllexport
- #define VURE_VST2_ENTRY extern "C" __declspec (dllexport)
+#if defined(_WIN32)
+#undef dllexport
+#define VURE_VST2_ENTRY extern "C" __declspec(dllexport)
 #else
- #define VURE_VST2_ENTRY extern "C" __attribute__ ((visibility ("default")))
+#define VURE_VST2_ENTRY extern "C" __attribute__ ((visibility ("default")))
 #endif
 
 #undef VSTPluginMain

@@ -52,7 +52,7 @@ TEST (BlockProcessing, PatternSelectNotesSwitchAtOnceAndReachTheMainTree)
     setUpStepLanes (host);
     setTree (host, "Y_b", 1);
     auto& model = host.processor().globalData;
-    model.laneB.setField (0, 1.0f, 6);           // pattern 6 plays semitone 5 on step 0
+    model.laneB.setField (0, 1.0f, 6); // pattern 6 plays semitone 5 on step 0
     model.laneC.setField (0, 6.0f / 48.0f, 6);
 
     PatternPropertyLog log (host.processor().mainTree);
@@ -137,14 +137,21 @@ TEST (BlockProcessing, TriggerNotesArmTheEngineOnlyInTriggerMode)
     HostHarness host;
     host.prepare (48000.0, 512);
     auto& model = host.processor().globalData;
-    host.playHead.state.playing = false;   // a stopped host leaves the trigger where the scan put it
+    host.playHead.state.playing = false; // a stopped host leaves the trigger where the scan put it
 
-    struct Case { int mode; bool patternSelect; juce::MidiBuffer input; bool triggered; int position; };
+    struct Case
+    {
+        int mode;
+        bool patternSelect;
+        juce::MidiBuffer input;
+        bool triggered;
+        int position;
+    };
     const Case cases[] = {
         { 2, false, notesIn ({ on (60) }, 17), true, 17 },
-        { 2, false, notesIn ({ on (30) }, 17), false, -1 },       // inside the window, select off
+        { 2, false, notesIn ({ on (30) }, 17), false, -1 }, // inside the window, select off
         { 2, true, notesIn ({ on (30) }, 17), false, -1 },
-        { 2, false, notesIn ({ on (60), on (70, 100, 4) }, 40), true, 41 },   // the later one wins
+        { 2, false, notesIn ({ on (60), on (70, 100, 4) }, 40), true, 41 }, // the later one wins
         { 2, false, notesIn ({ on (60, 0), juce::MidiMessage::noteOff (1, 60) }), false, -1 },
         { 0, false, notesIn ({ on (60) }, 17), false, -1 },
         { 1, false, notesIn ({ on (60) }, 17), false, -1 },
@@ -187,7 +194,7 @@ TEST (BlockProcessing, OnlyGeneratedMidiAndSilenceGoBack)
         juce::FloatVectorOperations::fill (host.audio.getWritePointer (ch), 0.5f, 512);
 
     const auto out = messagesOf (host.processBlock (512, input));
-    ASSERT_EQ (out.size(), 1u);                   // the note of step 0, nothing passed through
+    ASSERT_EQ (out.size(), 1u); // the note of step 0, nothing passed through
     EXPECT_TRUE (out[0].isNoteOn());
     EXPECT_EQ (out[0].getNoteNumber(), 24);
     EXPECT_EQ (host.audio.getMagnitude (0, 512), 0.0f);
@@ -206,9 +213,14 @@ TEST (BlockProcessing, PrepareOnlyRecomputesForANewRateOrALargerBlock)
     HostHarness host;
     auto& model = host.processor().globalData;
 
-    struct Step { double rate; int block; bool prepares; juce::uint32 remembered; };
-    const Step steps[] = { { 48000.0, 512, true, 512 }, { 48000.0, 512, false, 512 }, { 48000.0, 1024, true, 1024 },
-                           { 48000.0, 256, false, 1024 }, { 44100.0, 256, true, 256 } };
+    struct Step
+    {
+        double rate;
+        int block;
+        bool prepares;
+        juce::uint32 remembered;
+    };
+    const Step steps[] = { { 48000.0, 512, true, 512 }, { 48000.0, 512, false, 512 }, { 48000.0, 1024, true, 1024 }, { 48000.0, 256, false, 1024 }, { 44100.0, 256, true, 256 } };
 
     for (const auto& s : steps)
     {

@@ -10,10 +10,10 @@
 #include <cerrno>
 #include <thread>
 
-#if defined (__SANITIZE_ADDRESS__) || defined (__SANITIZE_THREAD__)
- #define VURE_COUNTS_ALLOCATIONS 0   // the sanitizers bring their own allocator
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define VURE_COUNTS_ALLOCATIONS 0 // the sanitizers bring their own allocator
 #else
- #define VURE_COUNTS_ALLOCATIONS 1
+#define VURE_COUNTS_ALLOCATIONS 1
 #endif
 
 namespace AllocationCounter
@@ -84,8 +84,8 @@ namespace
 {
     struct CountInsideProcessBlock : ProcessObserver
     {
-        void aboutToProcess() override      { AllocationCounter::counting = true; }
-        void finishedProcessing() override  { AllocationCounter::counting = false; }
+        void aboutToProcess() override { AllocationCounter::counting = true; }
+        void finishedProcessing() override { AllocationCounter::counting = false; }
     };
 }
 
@@ -129,13 +129,12 @@ TEST (EngineLongRun, MinutesOfBusyPlayingAllocateNothingAndLeaveNoNoteHanging)
     std::vector<TimedMidi> events;
     events.reserve (2000000);
 
-    const juce::int64 totalSamples = 4 * 60 * 48000;   // four minutes
+    const juce::int64 totalSamples = 4 * 60 * 48000; // four minutes
     std::atomic<bool> audioDone { false };
     const auto allocationsBefore = AllocationCounter::allocations.load();
     CountInsideProcessBlock counter;
 
-    std::thread audio ([&]
-    {
+    std::thread audio ([&] {
         host.observer = &counter;
         juce::Random random (1234);
         auto& state = host.playHead.state;
@@ -196,8 +195,7 @@ TEST (EngineLongRun, MinutesOfBusyPlayingAllocateNothingAndLeaveNoNoteHanging)
         audioDone = true;
     });
 
-    std::thread automation ([&]
-    {
+    std::thread automation ([&] {
         juce::Random random (99);
         const char* ids[] = { "A_b", "A_f", "A_d", "A_g", "A_h", "A_i", "F_h", "F_i", "K_h", "K_i", "K_y", "A_a" };
 
@@ -206,13 +204,20 @@ TEST (EngineLongRun, MinutesOfBusyPlayingAllocateNothingAndLeaveNoNoteHanging)
             const juce::String id = ids[random.nextInt ((int) std::size (ids))];
             auto value = random.nextFloat();
 
-            if (id == "A_b")      value = (float) (5 + random.nextInt (9));
-            else if (id == "A_f") value = value * 2.0f - 1.0f;
-            else if (id == "A_g") value = random.nextInt (10) == 0 ? 2.0f : (float) random.nextInt (2);
-            else if (id == "A_h") value = (float) random.nextInt (5);
-            else if (id == "A_i") value = (float) random.nextInt (25);
-            else if (id == "K_y") value = (float) random.nextInt (129);
-            else if (id == "A_a") value = random.nextInt (8) == 0 ? 0.0f : 1.0f;
+            if (id == "A_b")
+                value = (float) (5 + random.nextInt (9));
+            else if (id == "A_f")
+                value = value * 2.0f - 1.0f;
+            else if (id == "A_g")
+                value = random.nextInt (10) == 0 ? 2.0f : (float) random.nextInt (2);
+            else if (id == "A_h")
+                value = (float) random.nextInt (5);
+            else if (id == "A_i")
+                value = (float) random.nextInt (25);
+            else if (id == "K_y")
+                value = (float) random.nextInt (129);
+            else if (id == "A_a")
+                value = random.nextInt (8) == 0 ? 0.0f : 1.0f;
 
             host.setParameter (id, value);
             std::this_thread::sleep_for (std::chrono::microseconds (200));
@@ -237,7 +242,10 @@ TEST (EngineLongRun, MinutesOfBusyPlayingAllocateNothingAndLeaveNoNoteHanging)
             case 2: setTree (host, juce::String::charToString ("BCFJK"[random.nextInt (5)]) + "_a", random.nextInt (16)); break;
             case 3: setTree (host, "C_c" + juce::String (random.nextInt (16)), random.nextDouble()); break;
             case 4: setTree (host, "Y_a", random.nextInt (12)); break;
-            default: if (random.nextInt (50) == 0) host.processor().mainEngine->releaseAllRequested = true; break;
+            default:
+                if (random.nextInt (50) == 0)
+                    host.processor().mainEngine->releaseAllRequested = true;
+                break;
         }
     }
 
@@ -249,7 +257,7 @@ TEST (EngineLongRun, MinutesOfBusyPlayingAllocateNothingAndLeaveNoNoteHanging)
     EXPECT_GT (countNoteOns (events), 1000);
     EXPECT_TRUE (everyNoteEnded (events));
 
-   #if VURE_COUNTS_ALLOCATIONS
+#if VURE_COUNTS_ALLOCATIONS
     EXPECT_EQ (AllocationCounter::allocations.load() - allocationsBefore, 0) << "heap allocations inside processBlock";
 
     // The counter itself works: an allocation under the flag is seen.
@@ -258,7 +266,7 @@ TEST (EngineLongRun, MinutesOfBusyPlayingAllocateNothingAndLeaveNoNoteHanging)
     AllocationCounter::counting = false;
     delete probe;
     EXPECT_GT (AllocationCounter::allocations.load() - allocationsBefore, 0);
-   #else
+#else
     (void) allocationsBefore;
-   #endif
+#endif
 }

@@ -20,7 +20,7 @@ namespace EngineTest
     struct PlayedNote
     {
         juce::int64 on = 0;
-        juce::int64 off = -1;   // -1: no note-off seen
+        juce::int64 off = -1; // -1: no note-off seen
         int pitch = 0;
         int velocity = 0;
         int channel = 1;
@@ -28,7 +28,7 @@ namespace EngineTest
 
     /** Note-on and note-off by status byte: the engine pairs every note-on message with a
         note-off message, whatever the velocity (a velocity of 0 is what a range at 0 asks for). */
-    inline bool isNoteOnMessage (const juce::MidiMessage& m)  { return m.getRawDataSize() == 3 && (m.getRawData()[0] & 0xf0) == 0x90; }
+    inline bool isNoteOnMessage (const juce::MidiMessage& m) { return m.getRawDataSize() == 3 && (m.getRawData()[0] & 0xf0) == 0x90; }
     inline bool isNoteOffMessage (const juce::MidiMessage& m) { return m.getRawDataSize() == 3 && (m.getRawData()[0] & 0xf0) == 0x80; }
 
     inline std::vector<PlayedNote> notesOf (const std::vector<TimedMidi>& events)
@@ -126,7 +126,7 @@ namespace EngineTest
     inline double stepWholeNotes (int clock)
     {
         static const double k[] = { 1.0, 1.0 / 2, 1.0 / 3, 1.0 / 4, 1.0 / 6, 1.0 / 8, 1.0 / 12, 1.0 / 16,
-                                     1.0 / 24, 1.0 / 32, 1.0 / 48, 1.0 / 64, 1.0 / 96, 1.0 / 128 };
+                                    1.0 / 24, 1.0 / 32, 1.0 / 48, 1.0 / 64, 1.0 / 96, 1.0 / 128 };
         return k[clock];
     }
 
@@ -178,7 +178,7 @@ namespace EngineTest
     struct ReferenceNote
     {
         juce::int64 on;
-        juce::int64 off;   // -1 when the note is not long enough to exist
+        juce::int64 off; // -1 when the note is not long enough to exist
         int step;
     };
 
@@ -342,8 +342,10 @@ namespace EngineTest
             for (size_t i = 0; i < std::max (played.size(), expected.size()) && i < 40; ++i)
             {
                 failure << "\n  ";
-                if (i < played.size()) failure << "played " << played[i].on << ".." << played[i].off << " step " << stepOfPitch (played[i].pitch);
-                if (i < expected.size()) failure << "   expected " << expected[i].on << ".." << expected[i].off << " step " << expected[i].step;
+                if (i < played.size())
+                    failure << "played " << played[i].on << ".." << played[i].off << " step " << stepOfPitch (played[i].pitch);
+                if (i < expected.size())
+                    failure << "   expected " << expected[i].on << ".." << expected[i].off << " step " << expected[i].step;
             }
 
             return failure;

@@ -20,7 +20,12 @@ namespace
         return n;
     }
 
-    struct Event { int position; bool on; int number; };
+    struct Event
+    {
+        int position;
+        bool on;
+        int number;
+    };
 
     std::vector<Event> eventsOf (const juce::MidiBuffer& buffer)
     {
@@ -91,9 +96,7 @@ TEST (EngineNoteLists, NotesRunOutAndNewNotesCutTheOneBefore)
     fresh = { note (62, 100 + 50, 100), note (64, 300 + 500, 300), note (65, 400 + 50, 400) };
     MainEngine::addNewNotes (held, out, fresh, 512);
     MainEngine::emitDueNoteOffs (held, out, 512);
-    EXPECT_EQ (eventsOf (out), (std::vector<Event> { { 99, false, 60 }, { 100, true, 62 }, { 150, false, 62 },
-                                                     { 300, true, 64 }, { 399, false, 64 },
-                                                     { 400, true, 65 }, { 450, false, 65 } }));
+    EXPECT_EQ (eventsOf (out), (std::vector<Event> { { 99, false, 60 }, { 100, true, 62 }, { 150, false, 62 }, { 300, true, 64 }, { 399, false, 64 }, { 400, true, 65 }, { 450, false, 65 } }));
 }
 
 TEST (EngineNoteLists, SlidesHandOverToTheNextNote)
@@ -124,7 +127,11 @@ TEST (EngineNoteLists, SlidesHandOverToTheNextNote)
 
     // The overlap is measured from the new note's own start, wherever it falls in the block, and
     // lengths are compared as lengths: a longer old note ends a sample before the new one does.
-    struct Case { int heldLeft, heldStart, newStart, newLength; int expected; };
+    struct Case
+    {
+        int heldLeft, heldStart, newStart, newLength;
+        int expected;
+    };
     const Case cases[] = { { 1500, 0, 300, 2000, 300 + 500 },
                            { 1500, 200, 0, 2000, 500 },
                            { 5000, 0, 100, 2000, 100 + 2000 - 1 },
@@ -190,12 +197,18 @@ TEST (EngineTransport, ARestartPlaysTheStepOfTheNewPositionAtOnce)
 
 TEST (EngineTransport, SteinbergAndLogicHostsWaitForABeat)
 {
-    struct Case { juce::PluginHostType::HostType host; double ppq; juce::int64 firstNoteAt; int step; };
+    struct Case
+    {
+        juce::PluginHostType::HostType host;
+        double ppq;
+        juce::int64 firstNoteAt;
+        int step;
+    };
     const Case cases[] = {
-        { juce::PluginHostType::SteinbergCubase10, 0.5, 24 * 512, 4 },   // first block from beat 1.012
+        { juce::PluginHostType::SteinbergCubase10, 0.5, 24 * 512, 4 }, // first block from beat 1.012
         { juce::PluginHostType::AppleLogic, 0.5, 24 * 512, 4 },
-        { juce::PluginHostType::SteinbergCubase10, 2.05, 0, 8 },          // within 0.09 beat: at once
-        { juce::PluginHostType::Reaper, 0.5, 0, 2 },                      // other hosts never wait
+        { juce::PluginHostType::SteinbergCubase10, 2.05, 0, 8 }, // within 0.09 beat: at once
+        { juce::PluginHostType::Reaper, 0.5, 0, 2 },             // other hosts never wait
     };
 
     for (const auto& c : cases)
@@ -215,7 +228,7 @@ TEST (EngineTransport, SteinbergAndLogicHostsWaitForABeat)
 TEST (EngineTransport, TempoAndSwingValuesReachTheModel)
 {
     HostHarness host;
-    playing (host, 8);  // "1/24"
+    playing (host, 8); // "1/24"
     auto& model = host.processor().globalData;
 
     // 1/24 at 120 BPM: the step length is the single-precision 3999.9998, so a full-length note
@@ -284,8 +297,7 @@ TEST (EngineTransport, JumpsBackCountAsACycleUnlessTheyKeepThePhase)
 TEST (EngineHangingNotes, EveryNoteOnGetsItsNoteOff)
 {
     // Legato slides on every step, so a note is always held, and tied.
-    const auto slidesEverywhere = [] (HostHarness& host)
-    {
+    const auto slidesEverywhere = [] (HostHarness& host) {
         playing (host, 7, 1.0f);
         for (int s = 0; s < 16; ++s)
             setTree (host, "J_c" + juce::String (s), 1);
@@ -305,7 +317,12 @@ TEST (EngineHangingNotes, EveryNoteOnGetsItsNoteOff)
     }
 
     // Power off, pattern switch and release-all while the host keeps playing.
-    struct Interruption { const char* what; std::function<void (HostHarness&)> apply; int samplesAfter; };
+    struct Interruption
+    {
+        const char* what;
+        std::function<void (HostHarness&)> apply;
+        int samplesAfter;
+    };
     const Interruption interruptions[] = {
         { "power off", [] (HostHarness& host) { host.setParameter ("A_a", 0.0f); }, 3 * 6000 },
         { "switch to a pattern without gates", [] (HostHarness& host) { setTree (host, "Y_a", 1); }, 3 * 6000 },
@@ -350,7 +367,7 @@ TEST (EngineHangingNotes, APrepareWhileNotesSoundEndsThemAtTheNextBlock)
     auto events = host.render (3000, 512);
     ASSERT_EQ (countNoteOns (events), 1);
 
-    host.prepare (48000.0, 1024);   // a larger block: the engine is prepared afresh
+    host.prepare (48000.0, 1024); // a larger block: the engine is prepared afresh
     const auto first = messagesOf (host.processBlock (1024));
     ASSERT_FALSE (first.empty());
     EXPECT_TRUE (first[0].isNoteOff());
@@ -414,7 +431,7 @@ TEST (EngineRobustness, DamagedValuesAndCarelessHostsPlayOnSafely)
         ASSERT_FALSE (notes.empty());
         EXPECT_EQ (notes[0].velocity, 127);
         EXPECT_EQ (model.swingRatio.get(), 1.0f);
-        EXPECT_FLOAT_EQ (model.stepLengthSamples.get(), 750.0f);   // clock held to "1/128"
+        EXPECT_FLOAT_EQ (model.stepLengthSamples.get(), 750.0f); // clock held to "1/128"
 
         for (const auto& n : notes)
             EXPECT_TRUE (n.pitch >= 0 && n.pitch <= 127);
@@ -425,7 +442,7 @@ TEST (EngineRobustness, DamagedValuesAndCarelessHostsPlayOnSafely)
         HostHarness host;
         playing (host);
         setTree (host, "C_a", 99);
-        host.processor().globalData.laneB.lastStep[0] = -7;   // as a damaged record would hold
+        host.processor().globalData.laneB.lastStep[0] = -7; // as a damaged record would hold
         const auto notes = notesOf (host.render (6 * 6000, 512));
         ASSERT_EQ (notes.size(), 6u);
 
@@ -460,7 +477,7 @@ TEST (EngineRobustness, DamagedValuesAndCarelessHostsPlayOnSafely)
 
         HostHarness fresh;
         setUpStepLanes (fresh);
-        fresh.prepare (8000.0, 16);  // the very values a fresh processor starts from
+        fresh.prepare (8000.0, 16); // the very values a fresh processor starts from
         EXPECT_EQ (countNoteOns (fresh.render (3500, 16)), 4);
     }
 }

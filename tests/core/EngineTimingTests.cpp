@@ -89,7 +89,12 @@ TEST (EngineTiming, EveryBlockSizePlaysTheSameNotes)
 {
     // 1/128 at 174 BPM makes steps of about 475 samples, shorter than the larger blocks, so a block
     // holds several steps; 1/24 with swing puts boundaries at odd positions.
-    struct Case { int clock; double bpm; double swing; };
+    struct Case
+    {
+        int clock;
+        double bpm;
+        double swing;
+    };
     const Case cases[] = { { 13, 174.0, 0.5 }, { 8, 120.0, -1.0 }, { 7, 60.0, 1.0 } };
     const int blockSizes[] = { 1, 32, 64, 256, 512, 1000, 1024, 4096 };
 
@@ -217,7 +222,11 @@ TEST (EngineTiming, AStartMidBarPlaysTheStepOfThePositionAtOnce)
     // Clock "1/16" at 120 BPM, 48 kHz: a cycle is 96000 samples, a step 6000. Beat 9 is step 36,
     // i.e. step 4 of the third cycle; beat 9.1 lies 0.4 steps into it. The next step begins where
     // the phase (plus one sample's advance) reaches its first tick, 240 k / 3839.78, or wraps.
-    struct Case { double ppq; int firstStep; };
+    struct Case
+    {
+        double ppq;
+        int firstStep;
+    };
     const Case cases[] = { { 9.0, 4 }, { 9.1, 4 }, { 2.75, 11 }, { 3.999, 15 } };
 
     for (const auto& c : cases)
@@ -262,7 +271,7 @@ TEST (EngineTiming, AHostLoopBackToBarOnePlaysStepZeroAtTheLoop)
     // Loop of three beats at "1/16": the clock jumps back from step 12 to step 0, which plays at
     // the first sample after the loop, and counts as a new cycle.
     Transport t;
-    t.play (3 * 24000);                                  // beats 0..3: steps 0..11
+    t.play (3 * 24000); // beats 0..3: steps 0..11
     ASSERT_NEAR (t.host.playHead.state.ppq, 3.0, 1.0e-9);
     t.host.playHead.state.ppq = 0.0;
     const auto loopAt = t.host.samplesProcessed;

@@ -14,20 +14,32 @@ namespace
     {
         std::map<std::string, double> f;
 
-        f["sampleRate"] = m.sampleRate;              f["maxBlockSize"] = m.maxBlockSize;
-        f["hostBpm"] = m.hostBpm;                    f["inverseBpm"] = m.inverseBpm;
-        f["currentPattern"] = m.currentPattern;      f["previousPattern"] = m.previousPattern;
-        f["liveCycleCount"] = m.liveCycleCount;      f["offlineCycleCount"] = m.offlineCycleCount;
-        f["power"] = m.power;                        f["masterLength"] = m.masterLength;
-        f["swing"] = m.swing;                        f["stepLengthSamples"] = m.stepLengthSamples;
-        f["swingRatio"] = m.swingRatio;              f["oddStep"] = m.oddStep;
-        f["advanceMode"] = m.advanceMode;            f["midiTrigPending"] = m.midiTrigPending;
-        f["masterClock"] = m.masterClock;            f["globalOctave"] = m.globalOctave;
-        f["globalTranspose"] = m.globalTranspose;    f["midiPatternSelect"] = m.midiPatternSelect;
-        f["midiPatternBase"] = m.midiPatternBase;    f["midiTrigSampleTime"] = m.midiTrigSampleTime;
+        f["sampleRate"] = m.sampleRate;
+        f["maxBlockSize"] = m.maxBlockSize;
+        f["hostBpm"] = m.hostBpm;
+        f["inverseBpm"] = m.inverseBpm;
+        f["currentPattern"] = m.currentPattern;
+        f["previousPattern"] = m.previousPattern;
+        f["liveCycleCount"] = m.liveCycleCount;
+        f["offlineCycleCount"] = m.offlineCycleCount;
+        f["power"] = m.power;
+        f["masterLength"] = m.masterLength;
+        f["swing"] = m.swing;
+        f["stepLengthSamples"] = m.stepLengthSamples;
+        f["swingRatio"] = m.swingRatio;
+        f["oddStep"] = m.oddStep;
+        f["advanceMode"] = m.advanceMode;
+        f["midiTrigPending"] = m.midiTrigPending;
+        f["masterClock"] = m.masterClock;
+        f["globalOctave"] = m.globalOctave;
+        f["globalTranspose"] = m.globalTranspose;
+        f["midiPatternSelect"] = m.midiPatternSelect;
+        f["midiPatternBase"] = m.midiPatternBase;
+        f["midiTrigSampleTime"] = m.midiTrigSampleTime;
         f["patternChangePending"] = m.patternChangePending;
         f["shownPattern"] = m.shownPattern;
-        f["root"] = m.scaleData.root;                f["rootShift"] = m.scaleData.rootShift;
+        f["root"] = m.scaleData.root;
+        f["rootShift"] = m.scaleData.rootShift;
         f["transposeOrder"] = m.scaleData.transposeOrder;
         f["scaleChanged"] = m.scaleData.scaleChanged;
 
@@ -77,9 +89,7 @@ TEST (GlobalData, FreshModelHoldsTheLaneDefaults)
 {
     GlobalData m;
 
-    const std::pair<char, float> defaults[] = { { 'B', 0 }, { 'C', 0.26f }, { 'D', 0.26f }, { 'E', 1 }, { 'F', 0.79f },
-                                                { 'G', 0.5f }, { 'H', 2 }, { 'I', 12 }, { 'J', 0 }, { 'K', 0 },
-                                                { 'L', 0 }, { 'M', 0 }, { 'N', 1 }, { 'O', 0 } };
+    const std::pair<char, float> defaults[] = { { 'B', 0 }, { 'C', 0.26f }, { 'D', 0.26f }, { 'E', 1 }, { 'F', 0.79f }, { 'G', 0.5f }, { 'H', 2 }, { 'I', 12 }, { 'J', 0 }, { 'K', 0 }, { 'L', 0 }, { 'M', 0 }, { 'N', 1 }, { 'O', 0 } };
 
     for (const auto& [letter, value] : defaults)
     {
@@ -110,37 +120,42 @@ TEST (GlobalData, FreshModelHoldsTheLaneDefaults)
 
 TEST (GlobalData, EachIdentifierChangesExactlyItsField)
 {
-    struct Row { const char* id; float value; std::map<std::string, double> expected; };
+    struct Row
+    {
+        const char* id;
+        float value;
+        std::map<std::string, double> expected;
+    };
 
     const Row rows[] = {
-        { "A_a", 0.0f,  { { "power", 0 } } },
-        { "A_a", 0.6f,  {} },
-        { "A_b", 3.0f,  { { "masterClock", 3 } } },
+        { "A_a", 0.0f, { { "power", 0 } } },
+        { "A_a", 0.6f, {} },
+        { "A_b", 3.0f, { { "masterClock", 3 } } },
         { "A_d", 0.25f, { { "masterLength", 0.25 } } },
         { "A_f", -0.5f, { { "swing", -0.5 } } },
-        { "A_g", 2.0f,  { { "advanceMode", 2 } } },
-        { "A_h", 4.0f,  { { "globalOctave", 4 } } },
+        { "A_g", 2.0f, { { "advanceMode", 2 } } },
+        { "A_h", 4.0f, { { "globalOctave", 4 } } },
         { "A_i", 20.0f, { { "globalTranspose", 20 } } },
-        { "B_a", 7.0f,  { { "B.lastStep[0]", 7 } } },
-        { "C_b", 2.0f,  { { "C.direction[0]", 2 } } },
+        { "B_a", 7.0f, { { "B.lastStep[0]", 7 } } },
+        { "C_b", 2.0f, { { "C.direction[0]", 2 } } },
         { "C_c5", 0.7f, { { "C.step[0][5]", 0.7f } } },
         { "C_c15", 0.3f, { { "C.step[0][15]", 0.3f } } },
         { "H_c0", 3.9f, { { "H.step[0][0]", 3 } } },
         { "J_c2", -0.7f, {} },
         { "B_d3", 1.0f, { { "B.lock[0][3]", 1 } } },
         { "D_d12", 2.0f, { { "D.lock[0][12]", 2 } } },
-        { "F_h", 0.2f,  { { "F.rangeMin", 0.2f } } },
-        { "F_i", 0.8f,  { { "F.rangeMax", 0.8f } } },
-        { "N_h", 0.1f,  { { "N.rangeMin", 0.1f } } },
-        { "K_y", 5.0f,  { { "K.ccNumber", 5 } } },
-        { "M_y", 7.0f,  { { "M.ccNumber", 7 } } },
-        { "L_z", 1.0f,  { { "L.active", 1 } } },
-        { "G_z", 0.5f,  {} },
+        { "F_h", 0.2f, { { "F.rangeMin", 0.2f } } },
+        { "F_i", 0.8f, { { "F.rangeMax", 0.8f } } },
+        { "N_h", 0.1f, { { "N.rangeMin", 0.1f } } },
+        { "K_y", 5.0f, { { "K.ccNumber", 5 } } },
+        { "M_y", 7.0f, { { "M.ccNumber", 7 } } },
+        { "L_z", 1.0f, { { "L.active", 1 } } },
+        { "G_z", 0.5f, {} },
         { "G_z", 0.51f, { { "G.active", 1 } } },
-        { "Y_b", 1.0f,  { { "midiPatternSelect", 1 } } },
-        { "Z_d", 3.0f,  { { "root", 2 }, { "scaleChanged", 1 } } },
-        { "Z_b", 2.0f,  { { "transposeOrder", 1 } } },
-        { "Z_e", 1.0f,  { { "rootShift", 1 }, { "scaleChanged", 1 } } },
+        { "Y_b", 1.0f, { { "midiPatternSelect", 1 } } },
+        { "Z_d", 3.0f, { { "root", 2 }, { "scaleChanged", 1 } } },
+        { "Z_b", 2.0f, { { "transposeOrder", 1 } } },
+        { "Z_e", 1.0f, { { "rootShift", 1 }, { "scaleChanged", 1 } } },
     };
 
     for (const auto& row : rows)
@@ -155,10 +170,44 @@ TEST (GlobalData, EachIdentifierChangesExactlyItsField)
 TEST (GlobalData, IdentifiersOutsideTheTableChangeNothing)
 {
     const char* ids[] = {
-        "A_x", "A_y", "A_z", "A_q", "A_ab", "X_b", "roworder", "", "A", "A_", "Q_a", "P_c1",
-        "B_d", "B_dir", "B_size", "C_stp3", "C_stpl3", "C_e", "C_f", "C_g", "C_s",
-        "C_c16", "C_c99", "C_c", "C_cx", "C_c1x", "C_c123", "C_d-1", "C_q", "C_x5", "C_j",
-        "Z_e3", "Z_f2", "Z_g", "Z_q", "Z_dd", "Y_c", "Y_ab",
+        "A_x",
+        "A_y",
+        "A_z",
+        "A_q",
+        "A_ab",
+        "X_b",
+        "roworder",
+        "",
+        "A",
+        "A_",
+        "Q_a",
+        "P_c1",
+        "B_d",
+        "B_dir",
+        "B_size",
+        "C_stp3",
+        "C_stpl3",
+        "C_e",
+        "C_f",
+        "C_g",
+        "C_s",
+        "C_c16",
+        "C_c99",
+        "C_c",
+        "C_cx",
+        "C_c1x",
+        "C_c123",
+        "C_d-1",
+        "C_q",
+        "C_x5",
+        "C_j",
+        "Z_e3",
+        "Z_f2",
+        "Z_g",
+        "Z_q",
+        "Z_dd",
+        "Y_c",
+        "Y_ab",
     };
 
     for (const auto* id : ids)
@@ -285,8 +334,7 @@ TEST (GlobalData, PlayStepsPostedFromAnotherThreadAreNeverLost)
     m.takePlayStep (4);
 
     std::atomic<bool> done { false };
-    std::thread audio ([&]
-    {
+    std::thread audio ([&] {
         for (int i = 0; i < 20000; ++i)
             m.postPlayStep (i % 16, 4);
 

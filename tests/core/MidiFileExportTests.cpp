@@ -30,9 +30,13 @@ namespace
     /** The pattern the golden file "pattern-1bar-120bpm.mid" describes (see make_golden.py). */
     void setUpGoldenPattern (HostHarness& host)
     {
-        struct Step { int step, semitone; double velocity; bool tied; };
-        const Step steps[] = { { 0, 36, 1.0, false }, { 2, 40, 0.8, true }, { 3, 43, 0.6, false }, { 6, 38, 0.9, false },
-                               { 9, 45, 0.7, false }, { 12, 31, 0.4, false }, { 15, 36, 0.3, true } };
+        struct Step
+        {
+            int step, semitone;
+            double velocity;
+            bool tied;
+        };
+        const Step steps[] = { { 0, 36, 1.0, false }, { 2, 40, 0.8, true }, { 3, 43, 0.6, false }, { 6, 38, 0.9, false }, { 9, 45, 0.7, false }, { 12, 31, 0.4, false }, { 15, 36, 0.3, true } };
 
         for (const auto& s : steps)
         {
@@ -56,7 +60,8 @@ namespace
 
     FileInfo infoOf (const juce::File& file)
     {
-        struct stat st {};
+        struct stat st
+        {};
         FileInfo info;
 
         if (lstat (file.getFullPathName().toRawUTF8(), &st) == 0)
@@ -142,27 +147,44 @@ TEST (MidiFileExport, EventOrderRoundingAndRunningStatus)
     sequence.addEvent (juce::MidiMessage::tempoMetaEvent (500000), 0.0);
     sequence.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0.0);
     sequence.addEvent (juce::MidiMessage::controllerEvent (1, 74, 5), 0.0);
-    sequence.addEvent (juce::MidiMessage::noteOff (1, 60), 0.5);               // rounds to 0
-    sequence.addEvent (juce::MidiMessage::noteOn (1, 62, (juce::uint8) 90), 1.5);   // to 2
-    sequence.addEvent (juce::MidiMessage::controllerEvent (1, 74, 6), 2.49);  // to 2
-    sequence.addEvent (juce::MidiMessage::noteOff (1, 62), 2.5);              // to 2
-    sequence.addEvent (juce::MidiMessage::noteOff (1, 64), 130.4);            // to 130: 128 later
+    sequence.addEvent (juce::MidiMessage::noteOff (1, 60), 0.5);                  // rounds to 0
+    sequence.addEvent (juce::MidiMessage::noteOn (1, 62, (juce::uint8) 90), 1.5); // to 2
+    sequence.addEvent (juce::MidiMessage::controllerEvent (1, 74, 6), 2.49);      // to 2
+    sequence.addEvent (juce::MidiMessage::noteOff (1, 62), 2.5);                  // to 2
+    sequence.addEvent (juce::MidiMessage::noteOff (1, 64), 130.4);                // to 130: 128 later
 
     // The tempo, the other events at tick 0, the track name, then the rest in time order; a
     // status byte like the one before is left out; deltas are variable-length quantities.
     const juce::String expected =
-        "4d546864" "00000006" "0001" "0001" "03c0"
-        "4d54726b" "00000037"
-        "00" "ff5103" "07a120"
-        "00" "903c64"
-        "00" "b04a05"
-        "00" "ff030c" "5061747465726e2044617461"
-        "00" "803c00"
-        "02" "903e5a"
-        "00" "b04a06"
-        "00" "803e00"
-        "8100" "4000"
-        "00" "ff2f00";
+        "4d546864"
+        "00000006"
+        "0001"
+        "0001"
+        "03c0"
+        "4d54726b"
+        "00000037"
+        "00"
+        "ff5103"
+        "07a120"
+        "00"
+        "903c64"
+        "00"
+        "b04a05"
+        "00"
+        "ff030c"
+        "5061747465726e2044617461"
+        "00"
+        "803c00"
+        "02"
+        "903e5a"
+        "00"
+        "b04a06"
+        "00"
+        "803e00"
+        "8100"
+        "4000"
+        "00"
+        "ff2f00";
 
     EXPECT_EQ (hexOf (MidiFileExport::createFileData (sequence)).removeCharacters (" "), expected);
 }
@@ -319,7 +341,7 @@ TEST (MidiFileExport, AFileThatCannotBeWrittenIsNotWrittenAtAll)
 
         EXPECT_EQ (exporter.write (aSequence (61)), juce::File());
         EXPECT_TRUE (file.isDirectory());
-        EXPECT_EQ (namesIn (file.getParentDirectory()), juce::StringArray ("file.mid"));   // no partial file left
+        EXPECT_EQ (namesIn (file.getParentDirectory()), juce::StringArray ("file.mid")); // no partial file left
         file.deleteRecursively();
     }
 }

@@ -58,14 +58,14 @@ namespace
             setTree (host, "K_c" + id, s * 9);
         }
 
-        setTree (host, "B_a", 12);   // thirteen gate steps, forward
-        setTree (host, "C_a", 4);    // five pitch steps, backward
+        setTree (host, "B_a", 12); // thirteen gate steps, forward
+        setTree (host, "C_a", 4);  // five pitch steps, backward
         setTree (host, "C_b", 1);
-        setTree (host, "F_a", 6);    // seven velocity steps, ping-pong
+        setTree (host, "F_a", 6); // seven velocity steps, ping-pong
         setTree (host, "F_b", 2);
-        setTree (host, "J_a", 7);    // eight slide steps, ping-pong with repeats
+        setTree (host, "J_a", 7); // eight slide steps, ping-pong with repeats
         setTree (host, "J_b", 3);
-        setTree (host, "K_a", 10);   // eleven CC steps, forward
+        setTree (host, "K_a", 10); // eleven CC steps, forward
         host.setParameter ("K_y", 21.0f);
     }
 
@@ -127,8 +127,7 @@ namespace
 
     ::testing::AssertionResult sameEvents (const std::vector<TickEvent>& exported, const std::vector<TickEvent>& expected)
     {
-        auto failure = [&] (const juce::String& what)
-        {
+        auto failure = [&] (const juce::String& what) {
             return ::testing::AssertionFailure() << what << "\nexported:" << describe (exported, 60)
                                                  << "\nexpected:" << describe (expected, 60);
         };
@@ -162,7 +161,7 @@ TEST (MidiFileGenerator, OneBarAt120BpmAnd44100Hz)
     const auto events = exportBars (host, 1);
     const auto& writer = generatorOf (host).getWriter();
 
-    EXPECT_EQ (microsecondsPerQuarterNote (events), 500000);   // FF 51 03 07 A1 20
+    EXPECT_EQ (microsecondsPerQuarterNote (events), 500000); // FF 51 03 07 A1 20
     EXPECT_DOUBLE_EQ (writer.getTicksPerSample(), 960.0 / 22050.0);
     EXPECT_NEAR (writer.getLastNoteOnTick(), 3818.88, 1e-9);
     EXPECT_NEAR (writer.getEndTick(), 3838.848, 1e-9);
@@ -193,7 +192,7 @@ TEST (MidiFileGenerator, WithoutAHostTempoTheExportIsAt60Bpm)
     EngineTest::setUpStepLanes (host);
 
     const auto events = exportBars (host, 2);
-    EXPECT_EQ (microsecondsPerQuarterNote (events), 1000000);   // FF 51 03 0F 42 40
+    EXPECT_EQ (microsecondsPerQuarterNote (events), 1000000); // FF 51 03 0F 42 40
 
     const auto ons = noteOnsOf (events);
     ASSERT_EQ (ons.size(), 32u);
@@ -300,7 +299,7 @@ TEST (MidiFileGenerator, AHostThatPreparesAgainKeepsTheExportForTheDrag)
     const auto exported = exportBars (host, 2);
     ASSERT_EQ (noteOnsOf (exported).size(), 32u);
 
-    host.prepare (96000.0, 128);   // a new rate: the processor prepares both engines again
+    host.prepare (96000.0, 128); // a new rate: the processor prepares both engines again
 
     EXPECT_TRUE (sameEvents (eventsOf (generatorOf (host).getSequence()), exported));
     EXPECT_EQ (generatorOf (host).getProcessSpec().sampleRate, 96000.0);
@@ -312,7 +311,7 @@ TEST (MidiFileGenerator, AnyTempoRateBlockSizeAndBarCountEnds)
     struct Case
     {
         const char* name;
-        int prepare;   // 0 never, 1 as the host does, 2 the generator alone (specs a host may send)
+        int prepare; // 0 never, 1 as the host does, 2 the generator alone (specs a host may send)
         double rate;
         int blockSize;
         double hostBpm;
@@ -325,21 +324,21 @@ TEST (MidiFileGenerator, AnyTempoRateBlockSizeAndBarCountEnds)
     const auto inf = std::numeric_limits<double>::infinity();
 
     const Case cases[] = {
-        { "never prepared",               0,     0.0,     0,         120.0,   1,  1, 120.0 },
-        { "rate and block size of 0",     1,     0.0,     0,         120.0,   1,  1, 120.0 },
-        { "no rate, a huge block size",   2,     nan,     1 << 30,   120.0,   1,  1, 120.0 },
-        { "a negative rate",              2,     -44100.0, 512,      120.0,   1,  1, 120.0 },
-        { "tempo 0",                      1,     48000.0, 512,       0.0,     1,  1, 10.0 },
-        { "negative tempo",               1,     48000.0, 512,       -50.0,   1,  1, 10.0 },
-        { "tempo below 10 BPM",           1,     48000.0, 512,       4.0,     1,  1, 10.0 },
-        { "a vanishing tempo",            1,     48000.0, 512,       1e-300,  1,  1, 10.0 },
-        { "no tempo at all",              1,     48000.0, 512,       nan,     1,  1, 10.0 },
-        { "an infinite tempo",            1,     48000.0, 512,       inf,     1,  1, 1000.0 },
-        { "an absurd tempo",              1,     48000.0, 512,       1e9,     2,  2, 1000.0 },
-        { "no bars",                      1,     48000.0, 512,       120.0,   0,  1, 120.0 },
-        { "negative bars",                1,     48000.0, 512,       120.0,   -7, 1, 120.0 },
-        { "128 bars at 4 BPM",            1,     8000.0,  512,       4.0,     128, 128, 10.0 },
-        { "a wild bar count",             1,     8000.0,  4096,      120.0,   std::numeric_limits<int>::max(), 1024, 120.0 },
+        { "never prepared", 0, 0.0, 0, 120.0, 1, 1, 120.0 },
+        { "rate and block size of 0", 1, 0.0, 0, 120.0, 1, 1, 120.0 },
+        { "no rate, a huge block size", 2, nan, 1 << 30, 120.0, 1, 1, 120.0 },
+        { "a negative rate", 2, -44100.0, 512, 120.0, 1, 1, 120.0 },
+        { "tempo 0", 1, 48000.0, 512, 0.0, 1, 1, 10.0 },
+        { "negative tempo", 1, 48000.0, 512, -50.0, 1, 1, 10.0 },
+        { "tempo below 10 BPM", 1, 48000.0, 512, 4.0, 1, 1, 10.0 },
+        { "a vanishing tempo", 1, 48000.0, 512, 1e-300, 1, 1, 10.0 },
+        { "no tempo at all", 1, 48000.0, 512, nan, 1, 1, 10.0 },
+        { "an infinite tempo", 1, 48000.0, 512, inf, 1, 1, 1000.0 },
+        { "an absurd tempo", 1, 48000.0, 512, 1e9, 2, 2, 1000.0 },
+        { "no bars", 1, 48000.0, 512, 120.0, 0, 1, 120.0 },
+        { "negative bars", 1, 48000.0, 512, 120.0, -7, 1, 120.0 },
+        { "128 bars at 4 BPM", 1, 8000.0, 512, 4.0, 128, 128, 10.0 },
+        { "a wild bar count", 1, 8000.0, 4096, 120.0, std::numeric_limits<int>::max(), 1024, 120.0 },
     };
 
     for (const auto& c : cases)
@@ -402,39 +401,39 @@ TEST (MidiFileGenerator, EveryNoteOnHasItsNoteOff)
     const Case cases[] = {
         // A slide into a sliding note of the same pitch: the second step makes no note-on, the
         // note sounds on to the end, and the step's controller message follows its note-on.
-        { "slide into the same pitch with a CC lane", [] (HostHarness& host)
-          {
-              EngineTest::setUpStepLanes (host);
-              host.setParameter ("K_y", 11.0f);
-              setTree (host, "J_c14", 1);
-              setTree (host, "J_c15", 1);
-              setTree (host, "C_c15", 15.0 / 48.0);
-          }, 1 },
+        { "slide into the same pitch with a CC lane", [] (HostHarness& host) {
+             EngineTest::setUpStepLanes (host);
+             host.setParameter ("K_y", 11.0f);
+             setTree (host, "J_c14", 1);
+             setTree (host, "J_c15", 1);
+             setTree (host, "C_c15", 15.0 / 48.0);
+         },
+          1 },
 
-        { "every step a slide, with a CC lane", [] (HostHarness& host)
-          {
-              EngineTest::setUpStepLanes (host);
-              host.setParameter ("K_y", 11.0f);
+        { "every step a slide, with a CC lane", [] (HostHarness& host) {
+             EngineTest::setUpStepLanes (host);
+             host.setParameter ("K_y", 11.0f);
 
-              for (int s = 0; s < 16; ++s)
-                  setTree (host, "J_c" + juce::String (s), 1);
-          }, 2 },
+             for (int s = 0; s < 16; ++s)
+                 setTree (host, "J_c" + juce::String (s), 1);
+         },
+          2 },
 
         // The last step's note-on falls in the last 21.12 ticks and is dropped; its CC is not.
-        { "fast clock, full swing, CC lane", [] (HostHarness& host)
-          {
-              EngineTest::setUpStepLanes (host);
-              host.setParameter ("K_y", 11.0f);
-              host.setParameter ("A_b", 13.0f);
-              host.setParameter ("A_f", 1.0f);
-              host.setParameter ("A_d", 1.0f);
-          }, 2 },
+        { "fast clock, full swing, CC lane", [] (HostHarness& host) {
+             EngineTest::setUpStepLanes (host);
+             host.setParameter ("K_y", 11.0f);
+             host.setParameter ("A_b", 13.0f);
+             host.setParameter ("A_f", 1.0f);
+             host.setParameter ("A_d", 1.0f);
+         },
+          2 },
 
-        { "mixed lanes, full length", [] (HostHarness& host)
-          {
-              setUpMixedLanes (host);
-              host.setParameter ("A_d", 1.0f);
-          }, 3 },
+        { "mixed lanes, full length", [] (HostHarness& host) {
+             setUpMixedLanes (host);
+             host.setParameter ("A_d", 1.0f);
+         },
+          3 },
     };
 
     for (const auto& c : cases)
@@ -469,7 +468,7 @@ TEST (MidiFileGenerator, NoteLengthsAreSwungBeforeTheHostHasPlayed)
     host.prepare (48000.0, 512);
     EngineTest::setUpStepLanes (host);
     host.setParameter ("A_f", 0.5f);
-    ASSERT_EQ (host.processor().globalData.swingRatio.get(), 1.0f);   // never played
+    ASSERT_EQ (host.processor().globalData.swingRatio.get(), 1.0f); // never played
 
     const auto events = exportBars (host, 1);
     const auto tps = ticksPerSample (60.0, 48000.0);
@@ -521,7 +520,7 @@ TEST (MidiFileGenerator, AnExportLeavesTheLiveEnginesValuesAlone)
     EXPECT_TRUE (model.midiTrigPending.get());
     EXPECT_EQ (model.midiTrigSampleTime.get(), 17);
     EXPECT_EQ (model.liveCycleCount.get(), 7);
-    EXPECT_EQ (model.offlineCycleCount.get(), 1);   // a cycle is a bar at 1/16: one wrap in two bars
+    EXPECT_EQ (model.offlineCycleCount.get(), 1); // a cycle is a bar at 1/16: one wrap in two bars
 }
 
 TEST (MidiFileGenerator, ExportsDuringPlaybackChangeNothingThatIsPlayed)
@@ -582,13 +581,13 @@ TEST (MidiFileGenerator, TheExportHoldsWhatLivePlaybackPlaysOverTheSameBars)
     };
 
     const Case cases[] = {
-        { 120.0, 48000.0, 512,  1, 7,  0.0f,  0.5f, false },
-        { 133.0, 44100.0, 256,  4, 9,  0.4f,  0.8f, true },
-        { 97.5,  96000.0, 1024, 2, 8,  -0.3f, 1.0f, true },
-        { 150.0, 48000.0, 4096, 3, 13, 1.0f,  0.6f, true },    // several steps in a block
-        { 87.0,  48000.0, 64,   2, 5,  0.7f,  0.9f, true },
-        { 60.0,  22050.0, 333,  1, 3,  0.0f,  1.0f, false },
-        { 174.0, 44100.0, 512,  8, 10, 0.25f, 0.7f, true },
+        { 120.0, 48000.0, 512, 1, 7, 0.0f, 0.5f, false },
+        { 133.0, 44100.0, 256, 4, 9, 0.4f, 0.8f, true },
+        { 97.5, 96000.0, 1024, 2, 8, -0.3f, 1.0f, true },
+        { 150.0, 48000.0, 4096, 3, 13, 1.0f, 0.6f, true }, // several steps in a block
+        { 87.0, 48000.0, 64, 2, 5, 0.7f, 0.9f, true },
+        { 60.0, 22050.0, 333, 1, 3, 0.0f, 1.0f, false },
+        { 174.0, 44100.0, 512, 8, 10, 0.25f, 0.7f, true },
     };
 
     for (const auto& c : cases)
@@ -641,14 +640,12 @@ TEST (MidiFileGenerator, ExportsRunWhileTheHostPlaysAndPreparesOnItsOwnThreads)
 
     // The audio thread plays on; the host's set-up thread re-prepares the generator now and then
     // (as prepareToPlay may, while the message thread renders).
-    std::thread audio ([&]
-    {
+    std::thread audio ([&] {
         while (! done)
             host.processBlock (256);
     });
 
-    std::thread setUp ([&]
-    {
+    std::thread setUp ([&] {
         for (int k = 0; ! done; ++k)
         {
             generator.prepare ({ k % 2 == 0 ? 44100.0 : 48000.0, (juce::uint32) (k % 3 == 0 ? 128 : 1024), 2 });

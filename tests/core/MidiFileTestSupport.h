@@ -66,7 +66,7 @@ namespace MidiFileTest
         transport.timeInSamples = 0;
     }
 
-    inline bool isNoteOn (const juce::MidiMessage& m)  { return m.isNoteOn (false); }
+    inline bool isNoteOn (const juce::MidiMessage& m) { return m.isNoteOn (false); }
     inline bool isNoteOff (const juce::MidiMessage& m) { return m.isNoteOff (true); }
 
     /** Every note-on of the events has its note-off after it, per channel and pitch. */

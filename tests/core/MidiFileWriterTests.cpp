@@ -35,9 +35,9 @@ namespace
         }
     }
 
-    juce::MidiMessage noteOn (int note)  { return juce::MidiMessage::noteOn (1, note, (juce::uint8) 100); }
+    juce::MidiMessage noteOn (int note) { return juce::MidiMessage::noteOn (1, note, (juce::uint8) 100); }
     juce::MidiMessage noteOff (int note) { return juce::MidiMessage::noteOff (1, note); }
-    juce::MidiMessage cc (int value)     { return juce::MidiMessage::controllerEvent (1, 74, value); }
+    juce::MidiMessage cc (int value) { return juce::MidiMessage::controllerEvent (1, 74, value); }
 
     std::vector<TickEvent> noteOffsOf (const juce::MidiMessageSequence& sequence)
     {
@@ -53,15 +53,20 @@ namespace
 
 TEST (MidiSequenceWriter, TempoTicksAndTheEndFollowTempoRateAndBars)
 {
-    struct Case { double tempo, rate; int bars; juce::uint8 tempoBytes[3]; };
+    struct Case
+    {
+        double tempo, rate;
+        int bars;
+        juce::uint8 tempoBytes[3];
+    };
 
     // Microseconds per quarter note = 60000 / max(tempo, 10) x 1000, truncated.
     const Case cases[] = {
-        { 120.0, 44100.0, 1, { 0x07, 0xa1, 0x20 } },   // 500000
-        { 60.0,  48000.0, 1, { 0x0f, 0x42, 0x40 } },   // 1000000: no host tempo yet
-        { 133.0, 44100.0, 4, { 0x06, 0xe2, 0x37 } },   // 451127
-        { 4.0,   48000.0, 2, { 0x5b, 0x8d, 0x80 } },   // 6000000: 10 BPM at least
-        { 0.0,   500.0,   3, { 0x5b, 0x8d, 0x80 } },   // and 1000 Hz at least for the ticks
+        { 120.0, 44100.0, 1, { 0x07, 0xa1, 0x20 } }, // 500000
+        { 60.0, 48000.0, 1, { 0x0f, 0x42, 0x40 } },  // 1000000: no host tempo yet
+        { 133.0, 44100.0, 4, { 0x06, 0xe2, 0x37 } }, // 451127
+        { 4.0, 48000.0, 2, { 0x5b, 0x8d, 0x80 } },   // 6000000: 10 BPM at least
+        { 0.0, 500.0, 3, { 0x5b, 0x8d, 0x80 } },     // and 1000 Hz at least for the ticks
     };
 
     for (const auto& c : cases)
@@ -118,22 +123,22 @@ TEST (MidiSequenceWriter, EventsAreTimedByTheirSampleSinceTheStartOfTheRender)
 TEST (MidiSequenceWriter, LateNoteOnsAreDroppedAndTheFirstEventAtTheEndClosesTheRecording)
 {
     MidiSequenceWriter writer;
-    startRender (writer, 48000.0, 120.0, 1);   // 25 samples per tick
+    startRender (writer, 48000.0, 120.0, 1); // 25 samples per tick
     const auto t = 1.0 / 24000.0;
 
     // Last note-on tick 3818.88 = sample 95472; end tick 3838.848 = sample 95971.2.
     advanceTo (writer, 95000, t);
-    writer.addBlock (bufferOf ({ { 100, noteOff (50) },       // 3804: an unmatched note-off is kept
-                                 { 400, noteOn (60) },        // 3816
-                                 { 470, noteOff (60) },       // 3818.8
-                                 { 473, noteOn (61) },        // 3818.92: too late to start
-                                 { 480, cc (5) } }),          // 3819.2
+    writer.addBlock (bufferOf ({ { 100, noteOff (50) }, // 3804: an unmatched note-off is kept
+                                 { 400, noteOn (60) },  // 3816
+                                 { 470, noteOff (60) }, // 3818.8
+                                 { 473, noteOn (61) },  // 3818.92: too late to start
+                                 { 480, cc (5) } }),    // 3819.2
                      95000 * t, 900);
 
     EXPECT_TRUE (writer.isRecording());
-    writer.addBlock (bufferOf ({ { 0, noteOn (62) },          // 3836: too late to start
-                                 { 68, cc (6) },              // 3838.72
-                                 { 72, cc (7) },              // 3838.88: at the end, closes
+    writer.addBlock (bufferOf ({ { 0, noteOn (62) }, // 3836: too late to start
+                                 { 68, cc (6) },     // 3838.72
+                                 { 72, cc (7) },     // 3838.88: at the end, closes
                                  { 80, noteOff (61) } }),
                      95900 * t, 900);
 
@@ -158,8 +163,8 @@ TEST (MidiSequenceWriter, TheCloseEndsEveryNoteStillSoundingJustBeforeTheEnd)
     struct Case
     {
         const char* name;
-        std::vector<std::pair<int, juce::MidiMessage>> lastBlock;   // in the block from sample 82000
-        std::vector<std::pair<double, int>> expectedNoteOffs;        // tick, note: in file order
+        std::vector<std::pair<int, juce::MidiMessage>> lastBlock; // in the block from sample 82000
+        std::vector<std::pair<double, int>> expectedNoteOffs;     // tick, note: in file order
     };
 
     const auto tps = 960.0 / 22050.0;
@@ -171,11 +176,13 @@ TEST (MidiSequenceWriter, TheCloseEndsEveryNoteStillSoundingJustBeforeTheEnd)
 
         // Controller messages after the note-on, more of them than the closing block holds.
         { "controller messages after the note-on",
-          { { 100, noteOn (60) }, { 200, cc (1) }, { 300, cc (2) }, { 400, cc (3) } }, { { 3828.0, 60 } } },
+          { { 100, noteOn (60) }, { 200, cc (1) }, { 300, cc (2) }, { 400, cc (3) } },
+          { { 3828.0, 60 } } },
 
         // A slide: both notes sound, the later one's note-off comes first.
         { "two overlapping notes",
-          { { 100, noteOn (60) }, { 200, cc (1) }, { 200, noteOn (64) } }, { { 3828.0, 64 }, { 3828.0, 60 } } },
+          { { 100, noteOn (60) }, { 200, cc (1) }, { 200, noteOn (64) } },
+          { { 3828.0, 64 }, { 3828.0, 60 } } },
 
         // A note that ended is not ended twice; the one after it is.
         { "one ended, one sounding",
@@ -230,9 +237,9 @@ TEST (MidiSequenceWriter, EveryWayTheRecordingEndsEndsTheNotes)
         startRender (writer, 44100.0, 120.0, 1);
         writer.addBlock (bufferOf ({ { 10, noteOn (60) } }), 0.0, 512);
         advanceTo (writer, 88064, t);
-        writer.addBlock ({}, 88064 * t, 512);                 // starts at 3833.9 ticks
+        writer.addBlock ({}, 88064 * t, 512); // starts at 3833.9 ticks
         EXPECT_TRUE (writer.isRecording());
-        writer.addBlock ({}, 88576 * t, 512);                 // starts at 3856.1 ticks
+        writer.addBlock ({}, 88576 * t, 512); // starts at 3856.1 ticks
         EXPECT_FALSE (writer.isRecording());
 
         const auto offs = noteOffsOf (writer.getBuildingSequence());
@@ -306,7 +313,11 @@ TEST (MidiSequenceWriter, ResynchronisationPutsTheCounterAtThePosition)
 
 TEST (MidiSequenceWriter, APositionThatMovesWithTheCounterNeverMovesIt)
 {
-    struct Case { double tempo, rate; int block; };
+    struct Case
+    {
+        double tempo, rate;
+        int block;
+    };
     const Case cases[] = { { 133.0, 44100.0, 500 }, { 97.5, 96000.0, 333 }, { 10.0, 8000.0, 4096 }, { 177.7f, 48000.0, 64 } };
 
     for (const auto& c : cases)

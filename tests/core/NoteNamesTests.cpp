@@ -8,10 +8,13 @@
 TEST (NoteNames, NumberOctavesAsTheHostDoes)
 {
     using Host = juce::PluginHostType;
-    struct Case { Host::HostType host; std::vector<std::pair<int, const char*>> names; };
+    struct Case
+    {
+        Host::HostType host;
+        std::vector<std::pair<int, const char*>> names;
+    };
     const Case cases[] = {
-        { Host::UnknownHost, { { 0, "-C2" }, { 11, "-B2" }, { 12, "-C1" }, { 14, "-D1" }, { 23, "-B1" }, { 24, "C0" },
-                               { 60, "C3" }, { 69, "A3" }, { 127, "G8" } } },
+        { Host::UnknownHost, { { 0, "-C2" }, { 11, "-B2" }, { 12, "-C1" }, { 14, "-D1" }, { 23, "-B1" }, { 24, "C0" }, { 60, "C3" }, { 69, "A3" }, { 127, "G8" } } },
         { Host::SteinbergCubase10, { { 0, "-C2" }, { 60, "C3" } } },
         { Host::AvidProTools, { { 0, "-C1" }, { 11, "-B1" }, { 12, "C0" }, { 60, "C4" }, { 127, "G9" } } },
         { Host::Reaper, { { 0, "-C1" }, { 61, "C#4" }, { 127, "G9" } } },
@@ -35,7 +38,8 @@ TEST (NoteNames, NumberOctavesAsTheHostDoes)
             EXPECT_FALSE (text.containsChar (' ')) << text;
             EXPECT_EQ (text.lastIndexOfChar ('-'), text.startsWithChar ('-') ? 0 : -1) << text;
             EXPECT_FALSE (text.trimCharactersAtStart ("-").substring (1).trimCharactersAtStart ("#").startsWithChar ('0')
-                          && text.length() > 3) << text;
+                          && text.length() > 3)
+                << text;
         }
     }
 }

@@ -57,11 +57,24 @@ TEST (Parameters, RangesAndDefaults)
     HostHarness host;
     auto& p = host.processor();
 
-    struct Row { const char* id; float start, end, interval, defaultValue; };
+    struct Row
+    {
+        const char* id;
+        float start, end, interval, defaultValue;
+    };
     const Row rows[] = {
-        { "A_a", 0, 1, 1, 1 },   { "A_b", 0, 13, 1, 7 },  { "A_d", 0, 1, 0, 0.5f }, { "A_f", -1, 1, 0, 0 },
-        { "A_h", 0, 4, 1, 2 },   { "A_i", 0, 24, 1, 12 }, { "A_g", 0, 2, 1, 0 },    { "F_h", 0, 1, 0, 0 },
-        { "F_i", 0, 1, 0, 1 },   { "K_y", 0, 128, 1, 0 }, { "K_h", 0, 1, 0, 0 },    { "K_i", 0, 1, 0, 1 },
+        { "A_a", 0, 1, 1, 1 },
+        { "A_b", 0, 13, 1, 7 },
+        { "A_d", 0, 1, 0, 0.5f },
+        { "A_f", -1, 1, 0, 0 },
+        { "A_h", 0, 4, 1, 2 },
+        { "A_i", 0, 24, 1, 12 },
+        { "A_g", 0, 2, 1, 0 },
+        { "F_h", 0, 1, 0, 0 },
+        { "F_i", 0, 1, 0, 1 },
+        { "K_y", 0, 128, 1, 0 },
+        { "K_h", 0, 1, 0, 0 },
+        { "K_i", 0, 1, 0, 1 },
     };
 
     for (const auto& row : rows)
@@ -83,20 +96,53 @@ TEST (Parameters, ValueTexts)
     HostHarness host;
     auto& p = host.processor();
 
-    struct Row { const char* id; float value; const char* text; };
+    struct Row
+    {
+        const char* id;
+        float value;
+        const char* text;
+    };
     const Row rows[] = {
-        { "A_b", 0, "1/1" }, { "A_b", 7, "1/16" }, { "A_b", 13, "1/128" }, { "A_b", 4, "1/6" }, { "A_b", 12, "1/96" },
-        { "A_g", 0, "Clock" }, { "A_g", 1, "Gate" }, { "A_g", 2, "Midi Trig" },
-        { "A_a", 0, "OFF" }, { "A_a", 1, "ON" },
-        { "A_f", -1, "-100%" }, { "A_f", 0, "0%" }, { "A_f", 1, "100%" }, { "A_f", -0.004f, "-1%" }, { "A_f", 0.004f, "0%" },
-        { "A_d", 0, "0" }, { "A_d", 0.5f, "50" }, { "A_d", 1, "100" }, { "A_d", 0.999f, "99" },
-        { "A_h", 0, "-2 oct" }, { "A_h", 2, "0 oct" }, { "A_h", 4, "2 oct" },
-        { "A_i", 0, "-12" }, { "A_i", 12, "0" }, { "A_i", 24, "12" },
-        { "F_h", 0, "0" }, { "F_h", 0.5f, "63" }, { "F_h", 1, "127" },
-        { "F_i", 0, "0" }, { "F_i", 0.5f, "63" }, { "F_i", 1, "127" },
-        { "K_h", 0, "0" }, { "K_h", 0.5f, "63" }, { "K_h", 1, "127" },
-        { "K_i", 0, "0" }, { "K_i", 0.5f, "63" }, { "K_i", 1, "127" },
-        { "K_y", 0, "CC --" }, { "K_y", 1, "CC 0" }, { "K_y", 128, "CC 127" },
+        { "A_b", 0, "1/1" },
+        { "A_b", 7, "1/16" },
+        { "A_b", 13, "1/128" },
+        { "A_b", 4, "1/6" },
+        { "A_b", 12, "1/96" },
+        { "A_g", 0, "Clock" },
+        { "A_g", 1, "Gate" },
+        { "A_g", 2, "Midi Trig" },
+        { "A_a", 0, "OFF" },
+        { "A_a", 1, "ON" },
+        { "A_f", -1, "-100%" },
+        { "A_f", 0, "0%" },
+        { "A_f", 1, "100%" },
+        { "A_f", -0.004f, "-1%" },
+        { "A_f", 0.004f, "0%" },
+        { "A_d", 0, "0" },
+        { "A_d", 0.5f, "50" },
+        { "A_d", 1, "100" },
+        { "A_d", 0.999f, "99" },
+        { "A_h", 0, "-2 oct" },
+        { "A_h", 2, "0 oct" },
+        { "A_h", 4, "2 oct" },
+        { "A_i", 0, "-12" },
+        { "A_i", 12, "0" },
+        { "A_i", 24, "12" },
+        { "F_h", 0, "0" },
+        { "F_h", 0.5f, "63" },
+        { "F_h", 1, "127" },
+        { "F_i", 0, "0" },
+        { "F_i", 0.5f, "63" },
+        { "F_i", 1, "127" },
+        { "K_h", 0, "0" },
+        { "K_h", 0.5f, "63" },
+        { "K_h", 1, "127" },
+        { "K_i", 0, "0" },
+        { "K_i", 0.5f, "63" },
+        { "K_i", 1, "127" },
+        { "K_y", 0, "CC --" },
+        { "K_y", 1, "CC 0" },
+        { "K_y", 128, "CC 127" },
     };
 
     for (const auto& row : rows)
@@ -108,11 +154,11 @@ TEST (Parameters, ValueTexts)
     // The framework never passes a value between the steps of "A_a", but the text function itself
     // reads exactly 0.5 as off.
     const auto& profiles = p.profiles;
-    EXPECT_EQ (profiles.textFunctions[0] (0.5f, 10), "OFF");
-    EXPECT_EQ (profiles.textFunctions[0] (0.51f, 10), "ON");
-    EXPECT_EQ (profiles.textFunctions[1] (-3.0f, 10), "1/1");
-    EXPECT_EQ (profiles.textFunctions[1] (99.0f, 10), "1/128");
-    EXPECT_EQ (profiles.textFunctions[6] (7.0f, 10), "Midi Trig");
+    EXPECT_EQ (profiles.textFunctions[0](0.5f, 10), "OFF");
+    EXPECT_EQ (profiles.textFunctions[0](0.51f, 10), "ON");
+    EXPECT_EQ (profiles.textFunctions[1](-3.0f, 10), "1/1");
+    EXPECT_EQ (profiles.textFunctions[1](99.0f, 10), "1/128");
+    EXPECT_EQ (profiles.textFunctions[6](7.0f, 10), "Midi Trig");
 }
 
 TEST (Parameters, ModelReceivesPlainValuesAndDefaults)
@@ -154,8 +200,7 @@ TEST (Parameters, AutomationFromAnotherThreadReachesTheModel)
     HostHarness host;
     auto& model = host.processor().globalData;
 
-    std::thread automation ([&host]
-    {
+    std::thread automation ([&host] {
         for (int i = 0; i <= 13; ++i)
             host.setParameter ("A_b", (float) i);
     });
@@ -183,9 +228,12 @@ TEST (Parameters, ResetToDefaults)
 
 TEST (Parameters, VersionToNumber)
 {
-    struct Case { const char* text; double number; };
-    const Case cases[] = { { "1.0.0", 1.0 }, { "1.2.3", 1.23 }, { "0.8.5", 0.85 }, { "1.2.15", 1.215 },
-                           { "2.5", 2.05 }, { "7", 1.0 }, { "", 1.0 }, { "1.2.3.4", 1.0 } };
+    struct Case
+    {
+        const char* text;
+        double number;
+    };
+    const Case cases[] = { { "1.0.0", 1.0 }, { "1.2.3", 1.23 }, { "0.8.5", 0.85 }, { "1.2.15", 1.215 }, { "2.5", 2.05 }, { "7", 1.0 }, { "", 1.0 }, { "1.2.3.4", 1.0 } };
 
     for (const auto& c : cases)
         EXPECT_NEAR (VoParamBase::versionToNumber (c.text), c.number, 1e-12) << c.text;

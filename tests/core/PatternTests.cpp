@@ -30,7 +30,7 @@ TEST (PatternSwitch, StoresThePatternLeftAndShowsTheNewOne)
 
     EXPECT_EQ (snapStep (p, 2, "C_stp1"), 0.5f);
     EXPECT_EQ ((int) snapshot (p, 2).getProperty ("H_size"), 9);
-    EXPECT_FLOAT_EQ (treeStep (p, "F_c1"), 0.3f);   // the main tree shows "snap6"
+    EXPECT_FLOAT_EQ (treeStep (p, "F_c1"), 0.3f); // the main tree shows "snap6"
     EXPECT_FLOAT_EQ (treeStep (p, "C_c0"), 0.26f);
     EXPECT_EQ ((int) p.mainTree.getProperty ("H_a"), 15);
     EXPECT_EQ (p.globalData.currentPattern.get(), 5);
@@ -65,8 +65,8 @@ TEST (PatternSwitch, EditsInsideTheSwitchWindowStayWithThePatternShown)
     auto& p = host.processor();
     selectPattern (p, 1);
 
-    setMain (p, "Y_a", 4);       // the button; the snapshot swap follows 10 ms later
-    setMain (p, "C_c2", 0.33);   // the editor still shows pattern 1
+    setMain (p, "Y_a", 4);     // the button; the snapshot swap follows 10 ms later
+    setMain (p, "C_c2", 0.33); // the editor still shows pattern 1
 
     EXPECT_FLOAT_EQ (recordStep (p, 'C', 1, 2), 0.33f);
     EXPECT_FLOAT_EQ (recordStep (p, 'C', 4, 2), 0.26f);
@@ -208,7 +208,7 @@ TEST (PatternOperations, CopyTakesTheLatestEditsAndReplacesTheShownPattern)
     EXPECT_FLOAT_EQ (snapStep (p, 3, "C_stp1"), 0.1f);
     EXPECT_FLOAT_EQ (snapStep (p, 4, "C_stp1"), 0.2f);
     EXPECT_FLOAT_EQ (recordStep (p, 'C', 3, 0), 0.1f);
-    EXPECT_FLOAT_EQ (treeStep (p, "C_c0"), 0.2f);   // a copy to another pattern leaves the editor alone
+    EXPECT_FLOAT_EQ (treeStep (p, "C_c0"), 0.2f); // a copy to another pattern leaves the editor alone
 
     // Paste onto the pattern shown: its lanes become the source's, unsaved edits included.
     setMain (p, "C_c1", 0.9);

@@ -51,16 +51,21 @@ TEST (Processor, SupportsOnlyNoInputAndAStereoOutput)
     auto& p = host.processor();
     using Set = juce::AudioChannelSet;
 
-    struct Case { juce::AudioProcessor::BusesLayout layout; bool supported; const char* what; };
+    struct Case
+    {
+        juce::AudioProcessor::BusesLayout layout;
+        bool supported;
+        const char* what;
+    };
 
     const Case cases[] = {
-        { layoutOf ({}, { Set::stereo() }),                  true,  "no input, stereo out" },
-        { layoutOf ({ Set::disabled() }, { Set::stereo() }), true,  "disabled input, stereo out" },
-        { layoutOf ({ Set::mono() }, { Set::stereo() }),     false, "mono input" },
-        { layoutOf ({ Set::stereo() }, { Set::stereo() }),   false, "stereo input" },
-        { layoutOf ({}, { Set::mono() }),                    false, "mono out" },
-        { layoutOf ({}, { Set::create5point1() }),           false, "six-channel out" },
-        { layoutOf ({}, {}),                                 false, "no output bus" },
+        { layoutOf ({}, { Set::stereo() }), true, "no input, stereo out" },
+        { layoutOf ({ Set::disabled() }, { Set::stereo() }), true, "disabled input, stereo out" },
+        { layoutOf ({ Set::mono() }, { Set::stereo() }), false, "mono input" },
+        { layoutOf ({ Set::stereo() }, { Set::stereo() }), false, "stereo input" },
+        { layoutOf ({}, { Set::mono() }), false, "mono out" },
+        { layoutOf ({}, { Set::create5point1() }), false, "six-channel out" },
+        { layoutOf ({}, {}), false, "no output bus" },
     };
 
     for (const auto& c : cases)

@@ -19,8 +19,20 @@ namespace
         {
             case 0: return running % n;
             case 1: return n - 1 - running % n;
-            case 2: { const auto p = 2 * n - 2; if (p <= 0) return 0; const auto r = running % p; return r < n ? r : p - r; }
-            case 3: { const auto p = 2 * n; const auto r = running % p; return r < n ? r : p - r - 1; }
+            case 2:
+            {
+                const auto p = 2 * n - 2;
+                if (p <= 0)
+                    return 0;
+                const auto r = running % p;
+                return r < n ? r : p - r;
+            }
+            case 3:
+            {
+                const auto p = 2 * n;
+                const auto r = running % p;
+                return r < n ? r : p - r - 1;
+            }
             default: return -1;
         }
     }
@@ -176,10 +188,13 @@ TEST (RowEngines, FiveLanesInEveryDirectionAndAdvanceMode)
 {
     // One clock step per block ("1/16" at 120 BPM, 48 kHz: 6000 samples), the step boundaries in
     // the middle of the blocks; after each block the play-step mailbox tells where every lane is.
-    struct Lane { char letter; int rowId; int lastStep; };
-    const Lane lanes[] = { { 'B', Lanes::RowId::gate, 15 }, { 'C', Lanes::RowId::pitchC, 3 },
-                           { 'F', Lanes::RowId::velocity, 4 }, { 'J', Lanes::RowId::slide, 6 },
-                           { 'K', Lanes::RowId::cc1, 15 } };
+    struct Lane
+    {
+        char letter;
+        int rowId;
+        int lastStep;
+    };
+    const Lane lanes[] = { { 'B', Lanes::RowId::gate, 15 }, { 'C', Lanes::RowId::pitchC, 3 }, { 'F', Lanes::RowId::velocity, 4 }, { 'J', Lanes::RowId::slide, 6 }, { 'K', Lanes::RowId::cc1, 15 } };
     const int gateSteps[] = { 1, 0, 0, 1, 1, 0, 1, 0, 0, 0, 1, 1, 0, 1, 0, 1 };
 
     for (int mode = 0; mode < 3; ++mode)
@@ -205,7 +220,7 @@ TEST (RowEngines, FiveLanesInEveryDirectionAndAdvanceMode)
             for (const auto& lane : lanes)
                 model.takePlayStep (lane.rowId);
 
-            int advances = 0;       // count advances so far (gate and trigger modes)
+            int advances = 0; // count advances so far (gate and trigger modes)
             std::map<int, std::vector<int>> seen;
 
             // Block -1 is the half block from the start that holds step 0.
@@ -315,7 +330,7 @@ TEST (RowEngines, MidiTriggersPlayTheNextStepsAtTheTriggerWhateverTheGateLane)
     host.prepare (48000.0, 512);
     setUpStepLanes (host);
     host.setParameter ("A_g", 2.0f);
-    setTree (host, "J_c1", 1);  // slide on the second trigger's step
+    setTree (host, "J_c1", 1); // slide on the second trigger's step
 
     for (int s = 0; s < 16; ++s)
     {
@@ -324,7 +339,7 @@ TEST (RowEngines, MidiTriggersPlayTheNextStepsAtTheTriggerWhateverTheGateLane)
     }
 
     std::vector<TimedMidi> events;
-    const int triggerAt[] = { 100, 7, 511, 300 };  // after the note at 5 that they overwrite
+    const int triggerAt[] = { 100, 7, 511, 300 }; // after the note at 5 that they overwrite
 
     for (int block = 0; block < 8; ++block)
     {
@@ -332,8 +347,8 @@ TEST (RowEngines, MidiTriggersPlayTheNextStepsAtTheTriggerWhateverTheGateLane)
 
         if (block % 2 == 1)
         {
-            input.addEvent (juce::MidiMessage::noteOn (1, 50, (juce::uint8) 90), 5);                       // overwritten
-            input.addEvent (juce::MidiMessage::noteOn (3, 72, (juce::uint8) 90), triggerAt[block / 2]);     // any channel
+            input.addEvent (juce::MidiMessage::noteOn (1, 50, (juce::uint8) 90), 5);                    // overwritten
+            input.addEvent (juce::MidiMessage::noteOn (3, 72, (juce::uint8) 90), triggerAt[block / 2]); // any channel
         }
 
         const auto start = host.samplesProcessed;
@@ -389,9 +404,12 @@ TEST (RowEngines, ATriggerWhileStoppedPlaysAtTheFirstPlayingBlock)
 
 TEST (RowEngines, VelocityAndControllerValuesFollowTheirRanges)
 {
-    struct VelocityCase { float lo, hi, step; int expected; };
-    const VelocityCase velocities[] = { { 0.2f, 0.8f, 0.5f, 64 }, { 0.8f, 0.2f, 0.5f, 64 }, { 0.0f, 1.0f, 1.0f, 127 },
-                                        { 0.0f, 1.0f, 0.1f, 13 }, { 0.5f, 0.5f, 0.3f, 64 } };
+    struct VelocityCase
+    {
+        float lo, hi, step;
+        int expected;
+    };
+    const VelocityCase velocities[] = { { 0.2f, 0.8f, 0.5f, 64 }, { 0.8f, 0.2f, 0.5f, 64 }, { 0.0f, 1.0f, 1.0f, 127 }, { 0.0f, 1.0f, 0.1f, 13 }, { 0.5f, 0.5f, 0.3f, 64 } };
 
     for (const auto& c : velocities)
     {
@@ -408,10 +426,14 @@ TEST (RowEngines, VelocityAndControllerValuesFollowTheirRanges)
     }
 
     // CC lane "K": field 0 sends nothing; field 11 is controller 10.
-    struct CcCase { int field; float lo, hi; int step; int expected; };
-    const CcCase controllers[] = { { 11, 0.0f, 1.0f, 0, 0 }, { 11, 0.0f, 1.0f, 1, 1 }, { 11, 0.0f, 1.0f, 64, 64 },
-                                   { 11, 0.0f, 1.0f, 127, 127 }, { 11, 1.0f, 0.0f, 127, 127 }, { 11, 0.5f, 1.0f, 0, 63 },
-                                   { 0, 0.0f, 1.0f, 64, -1 } };
+    struct CcCase
+    {
+        int field;
+        float lo, hi;
+        int step;
+        int expected;
+    };
+    const CcCase controllers[] = { { 11, 0.0f, 1.0f, 0, 0 }, { 11, 0.0f, 1.0f, 1, 1 }, { 11, 0.0f, 1.0f, 64, 64 }, { 11, 0.0f, 1.0f, 127, 127 }, { 11, 1.0f, 0.0f, 127, 127 }, { 11, 0.5f, 1.0f, 0, 63 }, { 0, 0.0f, 1.0f, 64, -1 } };
 
     for (const auto& c : controllers)
     {
@@ -444,7 +466,12 @@ TEST (RowEngines, PitchesOutsideTheMidiRangeFoldByPitchClass)
 {
     // Octave 0 (-2 octaves), transpose after the scale: -5 semitones below the lowest note gives
     // -5, folded to 7. Octave 6 (from a damaged state) with +11: 130, folded to 118.
-    struct Case { int octave; int transpose; int expected; };
+    struct Case
+    {
+        int octave;
+        int transpose;
+        int expected;
+    };
     const Case cases[] = { { 0, 7, 7 }, { 6, 23, 118 }, { 2, 12, 24 }, { 0, 0, 0 } };
 
     for (const auto& c : cases)
@@ -452,7 +479,7 @@ TEST (RowEngines, PitchesOutsideTheMidiRangeFoldByPitchClass)
         HostHarness host;
         host.prepare (48000.0, 512);
         setUpStepLanes (host);
-        setTree (host, "Z_b", 2);  // transposition after the scale
+        setTree (host, "Z_b", 2); // transposition after the scale
         setTree (host, "C_c0", c.octave == 6 ? 1.0 : 0.0);
         auto& model = host.processor().globalData;
         model.updateFromProperty ("A_h", (float) c.octave);
@@ -522,7 +549,7 @@ TEST (RowEngines, PowerOffStillAdvancesAndSendsControllersButNoNotes)
     for (int i = 0; i < 14; ++i)
         model.takePlayStep (i);
 
-    const auto events = host.render (48000, 512);  // steps 0..7
+    const auto events = host.render (48000, 512); // steps 0..7
     EXPECT_EQ (countNoteOns (events), 0);
     EXPECT_EQ (std::count_if (events.begin(), events.end(), [] (const auto& e) { return e.message.isController(); }), 8);
     EXPECT_FALSE (model.hasNewPlayStep (Lanes::RowId::gate));

@@ -73,7 +73,12 @@ TEST (ScaleData, ConvertsValuesToPitchesAndNames)
     // Transposition before the scale moves by scale steps, after it by semitones.
     m.updateFromProperty ('d', 1.0f);
     m.updateFromProperty ('e', 0.0f);
-    struct Case { int order; int transpose; int expected; };
+    struct Case
+    {
+        int order;
+        int transpose;
+        int expected;
+    };
     const Case cases[] = { { 1, -3, 19 }, { 2, -3, 21 }, { 1, 1, 26 }, { 2, 1, 25 }, { 1, -14, 0 } };
 
     for (const auto& c : cases)
@@ -92,7 +97,11 @@ TEST (ScaleData, ConvertsValuesToPitchesAndNames)
 
 TEST (ScaleData, FindsTheNearestScaleNoteAcrossTheOctave)
 {
-    struct Case { std::initializer_list<int> enabled; int nearest[12]; };
+    struct Case
+    {
+        std::initializer_list<int> enabled;
+        int nearest[12];
+    };
     const Case cases[] = {
         { { 0, 2 }, { 0, 2, 2, 2, 2, 2, 2, 12, 12, 12, 12, 12 } },
         { { 11 }, { -1, -1, -1, -1, -1, 11, 11, 11, 11, 11, 11, 11 } },
@@ -124,13 +133,13 @@ TEST (ScaleData, FindsTheNearestScaleNoteAcrossTheOctave)
 TEST (ScaleData, ReadsFlagsAndSettingsAsStoredTextOrNumbers)
 {
     juce::ValueTree tree ("scaletree");
-    tree.setProperty ("Z_e1", 1, nullptr);        // C: set
-    tree.setProperty ("Z_f1", 0.5, nullptr);      // C#: not 1
-    tree.setProperty ("Z_e2", 2, nullptr);        // D: not 1
-    tree.setProperty ("Z_f2", "1", nullptr);      // D#: text "1" is 1
-    tree.setProperty ("Z_e3", "x", nullptr);      // E: text that is no number
-    tree.setProperty ("Z_e4", 1.0, nullptr);      // F: "1.0" leads with 1
-                                                  // the rest missing: set
+    tree.setProperty ("Z_e1", 1, nullptr);   // C: set
+    tree.setProperty ("Z_f1", 0.5, nullptr); // C#: not 1
+    tree.setProperty ("Z_e2", 2, nullptr);   // D: not 1
+    tree.setProperty ("Z_f2", "1", nullptr); // D#: text "1" is 1
+    tree.setProperty ("Z_e3", "x", nullptr); // E: text that is no number
+    tree.setProperty ("Z_e4", 1.0, nullptr); // F: "1.0" leads with 1
+                                             // the rest missing: set
     ScaleData data;
     data.setScaleTree (tree);
     bool flags[12];
@@ -198,7 +207,7 @@ TEST (ScaleData, FlagChangesRebuildOnceAfterTheyStop)
     const auto out = messagesOf (host.processBlock (512));
     EXPECT_FALSE (scale.newListsPending.load());
     EXPECT_TRUE (scale.scaleChanged.get());
-    EXPECT_EQ (scale.getNumScaleNotes(), 6);   // C D G A B and F: E and the sharps cleared
+    EXPECT_EQ (scale.getNumScaleNotes(), 6); // C D G A B and F: E and the sharps cleared
     ASSERT_EQ (out.size(), 1u);
     EXPECT_EQ (out[0].getNoteNumber(), scaleValueToPitch (0.5, { 0, 2, 5, 7, 9, 11 }));
 }
@@ -212,8 +221,7 @@ TEST (ScaleData, TheAudioThreadNeverWaitsForTheListLock)
     d.rebuildNoteLists();
 
     std::atomic<bool> holding { false }, release { false };
-    std::thread holder ([&]
-    {
+    std::thread holder ([&] {
         const juce::ScopedLock sl (d.noteListLock);
         holding = true;
         while (! release)
@@ -223,7 +231,7 @@ TEST (ScaleData, TheAudioThreadNeverWaitsForTheListLock)
     while (! holding)
         std::this_thread::yield();
 
-    d.swapNoteLists();                     // the lock is taken: try again later
+    d.swapNoteLists(); // the lock is taken: try again later
     EXPECT_TRUE (d.newListsPending.load());
     EXPECT_EQ (d.noteLists[0].size(), 7u);
 

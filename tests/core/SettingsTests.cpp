@@ -7,7 +7,7 @@ namespace
     class Settings : public ::testing::Test
     {
     protected:
-        void SetUp() override    { clean(); }
+        void SetUp() override { clean(); }
         void TearDown() override { clean(); }
 
         void clean()
@@ -117,15 +117,22 @@ TEST_F (Settings, AreReadOnceWhenAnInstanceStarts)
 
 TEST_F (Settings, ValuesAreBroughtIntoRange)
 {
-    struct Case { const char* key; const char* text; float scale; int transposeNote; int width; };
+    struct Case
+    {
+        const char* key;
+        const char* text;
+        float scale;
+        int transposeNote;
+        int width;
+    };
     const Case cases[] = {
-        { "window_scalefactor", "10",          8.0f, 12, 1140 },
-        { "window_scalefactor", "0.1",         0.4f, 12, 1140 },
-        { "window_scalefactor", "nan",         1.0f, 12, 1140 },
-        { "window_scalefactor", "-inf",        0.4f, 12, 1140 },
-        { "midimap_tp",         "500",         1.0f, 127, 1140 },
-        { "midimap_tp",         "-4",          1.0f, 0, 1140 },
-        { "window_width",       "99999999999", 1.0f, 12, std::numeric_limits<int>::max() },
+        { "window_scalefactor", "10", 8.0f, 12, 1140 },
+        { "window_scalefactor", "0.1", 0.4f, 12, 1140 },
+        { "window_scalefactor", "nan", 1.0f, 12, 1140 },
+        { "window_scalefactor", "-inf", 0.4f, 12, 1140 },
+        { "midimap_tp", "500", 1.0f, 127, 1140 },
+        { "midimap_tp", "-4", 1.0f, 0, 1140 },
+        { "window_width", "99999999999", 1.0f, 12, std::numeric_limits<int>::max() },
     };
 
     for (const auto& c : cases)
@@ -220,8 +227,7 @@ TEST_F (Settings, PresetFolderChooserKeepsTheFolderWhenDismissed)
 
     juce::File startedAt;
     juce::File answer;
-    s.launchFolderChooser = [&] (const juce::File& start, std::function<void (const juce::File&)> onChosen)
-    {
+    s.launchFolderChooser = [&] (const juce::File& start, std::function<void (const juce::File&)> onChosen) {
         startedAt = start;
         onChosen (answer);
     };

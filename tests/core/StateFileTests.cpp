@@ -79,8 +79,7 @@ TEST (StateFiles, ReaderRefusesWhatIsNotAStateFile)
     HostHarness host;
     auto& p = host.processor();
 
-    const auto write = [&scratch] (const char* name, const juce::String& text)
-    {
+    const auto write = [&scratch] (const char* name, const juce::String& text) {
         const auto f = scratch.folder.getChildFile (name);
         f.replaceWithText (text);
         return f;

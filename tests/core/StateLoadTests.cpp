@@ -77,7 +77,11 @@ TEST (StateLoad, RefusedBlobsChangeNothingAndStartNoTimer)
     auto invalidUtf8 = blobOfText ("<DAVEDADE pname=\"ab\"/>");
     static_cast<juce::uint8*> (invalidUtf8.getData())[8 + 17] = 0xff;
 
-    struct Case { juce::MemoryBlock blob; const char* what; };
+    struct Case
+    {
+        juce::MemoryBlock blob;
+        const char* what;
+    };
     const Case cases[] = {
         { validHeaderOnly, "eight bytes" },
         { wrongMagic, "another magic" },
@@ -95,7 +99,9 @@ TEST (StateLoad, RefusedBlobsChangeNothingAndStartNoTimer)
         { blobOfText (manyAttributes), "5000 attributes" },
         { invalidUtf8, "invalid UTF-8" },
         { blobOfText ("<DAVEDADE pname=\"x\">text</DAVEDADE>"), "text content" },
-        { blobOfText ("<DAVEDADE pname=\"a\x01" "b\"/>"), "raw control character" },
+        { blobOfText ("<DAVEDADE pname=\"a\x01"
+                      "b\"/>"),
+          "raw control character" },
     };
 
     for (const auto& c : cases)
@@ -110,7 +116,11 @@ TEST (StateLoad, RefusedBlobsChangeNothingAndStartNoTimer)
 
 TEST (StateLoad, AcceptsWhatTheFormatAllows)
 {
-    struct Case { juce::String text; const char* what; };
+    struct Case
+    {
+        juce::String text;
+        const char* what;
+    };
     const Case cases[] = {
         { "<davedade pname=\"lower\"/>", "root tag in another case" },
         { "<DAVEDADE pname=\"a &amp; &LT;b&gt; &#233;&#xe9; &quot;q&quot; &apos;\"/>", "references" },
@@ -186,8 +196,8 @@ TEST (StateLoad, BringsHostileValuesIntoRange)
     host.setState (blobOfText ("<DAVEDADE pluginVersion=\"1.0\" pname=\"h\">"
                                "<mainparams><PARAM id=\"A_f\" value=\"nan\"/><PARAM id=\"A_b\" value=\"1e30\"/></mainparams>"
                                "<maintree Y_a=\"99\" A_b=\"999\" A_d=\"nan\" A_h=\"-7\">"
-                             + snapMainOf ("<snap12 C_dir=\"9\" C_stp1=\"nan\" H_stp1=\"1e300\" C_size=\"-3\"/>")
-                             + "</maintree></DAVEDADE>"));
+                               + snapMainOf ("<snap12 C_dir=\"9\" C_stp1=\"nan\" H_stp1=\"1e300\" C_size=\"-3\"/>")
+                               + "</maintree></DAVEDADE>"));
 
     EXPECT_EQ ((int) p.mainTree.getProperty ("Y_a"), 11);
     EXPECT_EQ (p.globalData.currentPattern.get(), 11);
@@ -211,21 +221,27 @@ TEST (StateLoad, BringsHostileValuesIntoRange)
 
 TEST (StateLoad, ScaleLockAndStartupPhaseMatrix)
 {
-    const auto presetWith = [] (bool presetLock, bool withParameters)
-    {
+    const auto presetWith = [] (bool presetLock, bool withParameters) {
         return blobOfText (juce::String ("<DAVEDADE pluginVersion=\"1.0\" pname=\"p\">")
-                         + (withParameters ? "<mainparams><PARAM id=\"A_b\" value=\"7.0\"/></mainparams>" : "")
-                         + "<maintree Y_a=\"0\" Z_d=\"7\" Z_b=\"1\" Z_e=\"1\">" + snapMainOf ({})
-                         + "<scaletree Z_e1=\"1\" Z_e2=\"1\" Z_e3=\"0\" Z_f1=\"1\" Z_g=\"" + (presetLock ? "1" : "0") + "\"/>"
-                         + "</maintree></DAVEDADE>");
+                           + (withParameters ? "<mainparams><PARAM id=\"A_b\" value=\"7.0\"/></mainparams>" : "")
+                           + "<maintree Y_a=\"0\" Z_d=\"7\" Z_b=\"1\" Z_e=\"1\">" + snapMainOf ({})
+                           + "<scaletree Z_e1=\"1\" Z_e2=\"1\" Z_e3=\"0\" Z_f1=\"1\" Z_g=\"" + (presetLock ? "1" : "0") + "\"/>"
+                           + "</maintree></DAVEDADE>");
     };
 
-    struct Case { bool startup, liveLock, presetLock, withParameters; };
+    struct Case
+    {
+        bool startup, liveLock, presetLock, withParameters;
+    };
     const Case cases[] = {
-        { true,  false, false, true }, { true,  true,  false, true }, { true,  false, true, true },
-        { false, false, false, true }, { false, false, true,  true },
-        { false, true,  false, true }, { false, true,  true,  true },
-        { false, true,  false, false },
+        { true, false, false, true },
+        { true, true, false, true },
+        { true, false, true, true },
+        { false, false, false, true },
+        { false, false, true, true },
+        { false, true, false, true },
+        { false, true, true, true },
+        { false, true, false, false },
     };
 
     for (const auto& c : cases)
@@ -262,12 +278,11 @@ TEST (StateLoad, ScaleLockAndStartupPhaseMatrix)
 
 TEST (StateLoad, MigratesLegacyStatesFromTheStoredSnapshot)
 {
-    const auto legacy = [] (const juce::String& version, const juce::String& pattern, const juce::String& snapshots, bool withParameters)
-    {
+    const auto legacy = [] (const juce::String& version, const juce::String& pattern, const juce::String& snapshots, bool withParameters) {
         return blobOfText ("<DAVEDADE " + version + " pname=\"old\">"
-                         + (withParameters ? juce::String ("<mainparams/>") : juce::String())
-                         + "<maintree Y_a=\"" + pattern + "\" C_a=\"9\" C_d0=\"1\">" + snapMainOf (snapshots)
-                         + "</maintree></DAVEDADE>");
+                           + (withParameters ? juce::String ("<mainparams/>") : juce::String())
+                           + "<maintree Y_a=\"" + pattern + "\" C_a=\"9\" C_d0=\"1\">" + snapMainOf (snapshots)
+                           + "</maintree></DAVEDADE>");
     };
 
     const juce::String snap1 ("<snap1 C_size=\"5\" C_dir=\"1\" C_stp1=\"0.4\" C_stpl1=\"1\"/>");

@@ -81,20 +81,19 @@ namespace StateTest
             ++i;
 
         const auto from = i > 60 ? i - 60 : 0;
-        const auto excerpt = [from] (const juce::MemoryBlock& m)
-        {
+        const auto excerpt = [from] (const juce::MemoryBlock& m) {
             const auto to = juce::jmin (m.getSize(), from + 140);
             return juce::String::fromUTF8 (static_cast<const char*> (m.getData()) + from, (int) (to - from)).toStdString();
         };
 
         return "sizes " + std::to_string (a.getSize()) + " and " + std::to_string (b.getSize()) + ", first difference at byte "
-             + std::to_string (i) + "\n  actual:   " + excerpt (a) + "\n  expected: " + excerpt (b);
+               + std::to_string (i) + "\n  actual:   " + excerpt (a) + "\n  expected: " + excerpt (b);
     }
 
     /** A temporary folder for files, removed afterwards. */
     struct ScratchFolder
     {
-        ScratchFolder()  { folder.createDirectory(); }
+        ScratchFolder() { folder.createDirectory(); }
         ~ScratchFolder() { folder.deleteRecursively(); }
 
         // Inside this test process's own temporary home, so parallel test processes never meet.
@@ -105,7 +104,7 @@ namespace StateTest
         guard goes, so that no other test's processor loads it. */
     struct DefaultStateFileGuard
     {
-        DefaultStateFileGuard()  { file.deleteFile(); }
+        DefaultStateFileGuard() { file.deleteFile(); }
         ~DefaultStateFileGuard() { file.deleteFile(); }
 
         juce::File file = PluginSettingState::getDefaultPresetFolder().getChildFile ("Default.varnextemp");

@@ -5,8 +5,8 @@
 
 using namespace StateTest;
 
-#if defined (__SANITIZE_THREAD__)
- #include <pthread.h>
+#if defined(__SANITIZE_THREAD__)
+#include <pthread.h>
 
 /* The framework makes every CriticalSection a priority-inheritance mutex. Under ThreadSanitizer,
    contended priority-inheritance mutexes can hang with no owner (the sanitizer's interceptors do
@@ -109,14 +109,13 @@ TEST (StateThreads, StateRequestsOnAnotherThreadWhileTheMessageThreadEditsAndThe
     std::atomic<bool> running { true };
     std::atomic<int> requests { 0 };
 
-   #if defined (__SANITIZE_THREAD__)
-    constexpr int runMs = 800, requestGapMs = 40;   // everything runs many times slower there
-   #else
+#if defined(__SANITIZE_THREAD__)
+    constexpr int runMs = 800, requestGapMs = 40; // everything runs many times slower there
+#else
     constexpr int runMs = 1500, requestGapMs = 5;
-   #endif
+#endif
 
-    std::thread audio ([&]
-    {
+    std::thread audio ([&] {
         int block = 0;
 
         while (running)
@@ -133,8 +132,7 @@ TEST (StateThreads, StateRequestsOnAnotherThreadWhileTheMessageThreadEditsAndThe
         }
     });
 
-    std::thread stateThread ([&]
-    {
+    std::thread stateThread ([&] {
         while (running)
         {
             const auto current = host.getState();

@@ -72,8 +72,7 @@ TEST (UndoGrouping, StateLoadsAndNewPresetClearTheHistory)
     auto& p = host.processor();
     TestEnvironment::pumpMessages (200);
 
-    const auto editTwice = [&p]
-    {
+    const auto editTwice = [&p] {
         p.mainTree.setProperty ("C_c2", 0.1, &p.undoManager);
         TestEnvironment::pumpMessages (80);
         p.mainTree.setProperty ("C_c2", 0.2, &p.undoManager);

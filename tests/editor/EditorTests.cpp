@@ -8,7 +8,11 @@ TEST (Editor, IsSizedByTheScaleFactor)
     HostHarness host;
     auto& p = host.processor();
 
-    struct Case { float scale; int width, height; };
+    struct Case
+    {
+        float scale;
+        int width, height;
+    };
     const Case cases[] = { { 1.0f, 1205, 413 }, { 2.0f, 2410, 826 }, { 0.2f, 482, 165 } };
 
     for (const auto& c : cases)
@@ -41,5 +45,4 @@ TEST (Editor, ReceivesTheProcessorsCommands)
     editor->handleCommandMessage (EditorCommandId::reloadMainTree);
     EXPECT_TRUE (editor->isStepLockModeOn());
     EXPECT_EQ (editor->getMainTree(), p.mainTree);
-
 }

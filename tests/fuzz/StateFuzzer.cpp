@@ -8,7 +8,10 @@
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
 
-namespace juce { bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages); }
+namespace juce
+{
+    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
 
 namespace
 {

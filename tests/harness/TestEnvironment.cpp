@@ -27,22 +27,21 @@ namespace TestEnvironment
         {
             folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
                          .getChildFile ("vure-test-home-" + juce::Uuid().toString());
-        }
-        while (folder.exists());
+        } while (folder.exists());
 
         folder.createDirectory();
         folder.getChildFile (".config").createDirectory();
         folder.getChildFile ("Documents").createDirectory();
 
-       #if JUCE_WINDOWS
+#if JUCE_WINDOWS
         _putenv_s ("USERPROFILE", folder.getFullPathName().toRawUTF8());
         _putenv_s ("APPDATA", folder.getChildFile (".config").getFullPathName().toRawUTF8());
-       #else
+#else
         setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
         setenv ("XDG_CONFIG_HOME", folder.getChildFile (".config").getFullPathName().toRawUTF8(), 1);
         setenv ("XDG_DATA_HOME", folder.getChildFile (".local/share").getFullPathName().toRawUTF8(), 1);
         unsetenv ("XDG_DOCUMENTS_DIR");
-       #endif
+#endif
 
         home() = folder;
         return folder;

@@ -64,8 +64,8 @@ namespace
 
     /** The demo pattern of tools/vure-host/demo.davedade, step by step: clock 1/16, chromatic
         scale, the gate lane on these steps and the pitch lane at these notes. */
-    constexpr bool demoGate[16]  = { 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 1, 1, 1 };
-    constexpr int demoPitch[16]  = { 48, 52, 55, 60, 55, 52, 48, 52, 55, 60, 64, 60, 55, 52, 50, 48 };
+    constexpr bool demoGate[16] = { 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 1, 1, 1 };
+    constexpr int demoPitch[16] = { 48, 52, 55, 60, 55, 52, 48, 52, 55, 60, 64, 60, 55, 52, 50, 48 };
 
     /** Loads the demo pattern into a prepared host and plays it from the start. */
     std::vector<ReceivedEvent> playDemo (Vst2Host& host, int blockSize, std::int64_t totalSamples)
@@ -77,7 +77,7 @@ namespace
 
         host.prepare (48000.0, blockSize);
         host.transport = {};
-        host.idle (200);   // the state load leaves the scale's note lists to the message thread
+        host.idle (200); // the state load leaves the scale's note lists to the message thread
 
         for (std::int64_t done = 0; done < totalSamples; done += blockSize)
             host.processBlock ((int) std::min<std::int64_t> (blockSize, totalSamples - done));
@@ -123,15 +123,19 @@ TEST_F (Vst2Interface, NamesItselfAndItsMaker)
 
 TEST_F (Vst2Interface, TakesAndSendsMidi)
 {
-    struct Case { const char* ability; VstIntPtr answer; };
+    struct Case
+    {
+        const char* ability;
+        VstIntPtr answer;
+    };
 
     const Case cases[] = {
-        { "receiveVstEvents",    1 },
+        { "receiveVstEvents", 1 },
         { "receiveVstMidiEvent", 1 },
-        { "sendVstEvents",       1 },
-        { "sendVstMidiEvent",    1 },
-        { "receiveVstTimeInfo",  1 },
-        { "noSuchAbility",       0 },
+        { "sendVstEvents", 1 },
+        { "sendVstMidiEvent", 1 },
+        { "receiveVstTimeInfo", 1 },
+        { "noSuchAbility", 0 },
     };
 
     for (const auto& c : cases)
@@ -141,13 +145,25 @@ TEST_F (Vst2Interface, TakesAndSendsMidi)
 TEST_F (Vst2Interface, ListsTwelveParametersWithNamesAndDefaultTexts)
 {
     // Host order, the value each starts at (normalised) and the text shown for it.
-    struct Case { float value; const char* text; };
+    struct Case
+    {
+        float value;
+        const char* text;
+    };
 
     const Case defaults[12] = {
-        { 1.0f,         "ON" },     { 7.0f / 13.0f, "1/16" }, { 0.5f, "50" },  { 0.5f, "0%" },
-        { 0.5f,         "0 oct" },  { 0.5f,         "0" },    { 0.0f, "Clock" },
-        { 0.0f,         "0" },      { 1.0f,         "127" },  { 0.0f, "CC --" },
-        { 0.0f,         "0" },      { 1.0f,         "127" },
+        { 1.0f, "ON" },
+        { 7.0f / 13.0f, "1/16" },
+        { 0.5f, "50" },
+        { 0.5f, "0%" },
+        { 0.5f, "0 oct" },
+        { 0.5f, "0" },
+        { 0.0f, "Clock" },
+        { 0.0f, "0" },
+        { 1.0f, "127" },
+        { 0.0f, "CC --" },
+        { 0.0f, "0" },
+        { 1.0f, "127" },
     };
 
     ASSERT_EQ (host.getNumParameters(), 12);
@@ -165,22 +181,53 @@ TEST_F (Vst2Interface, ListsTwelveParametersWithNamesAndDefaultTexts)
 
 TEST_F (Vst2Interface, ShowsTheValueTextsOfHostValues)
 {
-    struct Case { int index; float value; const char* text; };
+    struct Case
+    {
+        int index;
+        float value;
+        const char* text;
+    };
 
     const Case cases[] = {
-        { 0, 0.0f, "OFF" },       { 0, 1.0f, "ON" },
-        { 1, 0.0f, "1/1" },       { 1, 7.0f / 13.0f, "1/16" },  { 1, 1.0f, "1/128" },  { 1, 3.0f / 13.0f, "1/4" },
-        { 2, 0.0f, "0" },         { 2, 0.5f, "50" },            { 2, 1.0f, "100" },    { 2, 0.999f, "99" },
-        { 3, 0.0f, "-100%" },     { 3, 0.5f, "0%" },            { 3, 1.0f, "100%" },
-        { 3, 0.498f, "-1%" },     { 3, 0.502f, "0%" },          // swing -0.004 and 0.004 round down
-        { 4, 0.0f, "-2 oct" },    { 4, 0.5f, "0 oct" },         { 4, 1.0f, "2 oct" },
-        { 5, 0.0f, "-12" },       { 5, 0.5f, "0" },             { 5, 1.0f, "12" },
-        { 6, 0.0f, "Clock" },     { 6, 0.5f, "Gate" },          { 6, 1.0f, "Midi Trig" },
-        { 7, 0.0f, "0" },         { 7, 0.5f, "63" },            { 7, 1.0f, "127" },
-        { 8, 0.0f, "0" },         { 8, 0.5f, "63" },            { 8, 1.0f, "127" },
-        { 9, 0.0f, "CC --" },     { 9, 1.0f / 128.0f, "CC 0" }, { 9, 1.0f, "CC 127" },
-        { 10, 0.0f, "0" },        { 10, 0.5f, "63" },           { 10, 1.0f, "127" },
-        { 11, 0.0f, "0" },        { 11, 0.5f, "63" },           { 11, 1.0f, "127" },
+        { 0, 0.0f, "OFF" },
+        { 0, 1.0f, "ON" },
+        { 1, 0.0f, "1/1" },
+        { 1, 7.0f / 13.0f, "1/16" },
+        { 1, 1.0f, "1/128" },
+        { 1, 3.0f / 13.0f, "1/4" },
+        { 2, 0.0f, "0" },
+        { 2, 0.5f, "50" },
+        { 2, 1.0f, "100" },
+        { 2, 0.999f, "99" },
+        { 3, 0.0f, "-100%" },
+        { 3, 0.5f, "0%" },
+        { 3, 1.0f, "100%" },
+        { 3, 0.498f, "-1%" },
+        { 3, 0.502f, "0%" }, // swing -0.004 and 0.004 round down
+        { 4, 0.0f, "-2 oct" },
+        { 4, 0.5f, "0 oct" },
+        { 4, 1.0f, "2 oct" },
+        { 5, 0.0f, "-12" },
+        { 5, 0.5f, "0" },
+        { 5, 1.0f, "12" },
+        { 6, 0.0f, "Clock" },
+        { 6, 0.5f, "Gate" },
+        { 6, 1.0f, "Midi Trig" },
+        { 7, 0.0f, "0" },
+        { 7, 0.5f, "63" },
+        { 7, 1.0f, "127" },
+        { 8, 0.0f, "0" },
+        { 8, 0.5f, "63" },
+        { 8, 1.0f, "127" },
+        { 9, 0.0f, "CC --" },
+        { 9, 1.0f / 128.0f, "CC 0" },
+        { 9, 1.0f, "CC 127" },
+        { 10, 0.0f, "0" },
+        { 10, 0.5f, "63" },
+        { 10, 1.0f, "127" },
+        { 11, 0.0f, "0" },
+        { 11, 0.5f, "63" },
+        { 11, 1.0f, "127" },
     };
 
     for (const auto& c : cases)
@@ -192,11 +239,11 @@ TEST_F (Vst2Interface, ShowsTheValueTextsOfHostValues)
 
 TEST_F (Vst2Interface, SnapsSteppedParametersToTheirSteps)
 {
-    host.setParameter (1, 0.52f);   // 6.76 of 0..13
+    host.setParameter (1, 0.52f); // 6.76 of 0..13
     EXPECT_FLOAT_EQ (host.getParameter (1), 7.0f / 13.0f);
     EXPECT_EQ (host.getParameterDisplay (1), "1/16");
 
-    host.setParameter (9, 0.3f);    // 38.4 of 0..128
+    host.setParameter (9, 0.3f); // 38.4 of 0..128
     EXPECT_FLOAT_EQ (host.getParameter (9), 38.0f / 128.0f);
     EXPECT_EQ (host.getParameterDisplay (9), "CC 37");
 }
@@ -225,7 +272,7 @@ TEST_F (Vst2Interface, ChunkIsTheStateBlob)
     EXPECT_EQ (magic, "VC2!");
 
     const auto length = (std::uint32_t) chunk[4] | ((std::uint32_t) chunk[5] << 8)
-                      | ((std::uint32_t) chunk[6] << 16) | ((std::uint32_t) chunk[7] << 24);
+                        | ((std::uint32_t) chunk[6] << 16) | ((std::uint32_t) chunk[7] << 24);
     EXPECT_EQ (length, chunk.size() - 9);
     EXPECT_EQ (chunk.back(), 0);
 
@@ -281,11 +328,11 @@ TEST_F (Vst2Interface, IgnoresChunksThatAreNoState)
     const auto before = host.getChunk();
 
     const std::vector<std::vector<std::uint8_t>> junk = {
-        { 'V', 'C', '2', '!' },                                                      // too short
-        { 'V', 'C', '2', '!', 0, 0, 0, 0, '<', 'a', '/', '>', 0 },                    // length 0
-        { 'V', 'C', '2', '!', 0xff, 0xff, 0xff, 0xff, '<', 'a', '/', '>', 0 },        // negative length
-        { 'X', 'C', '2', '!', 4, 0, 0, 0, '<', 'a', '/', '>', 0 },                    // other magic
-        { 'V', 'C', '2', '!', 6, 0, 0, 0, 'n', 'o', ' ', 'x', 'm', 'l', 0 },          // not XML
+        { 'V', 'C', '2', '!' },                                                // too short
+        { 'V', 'C', '2', '!', 0, 0, 0, 0, '<', 'a', '/', '>', 0 },             // length 0
+        { 'V', 'C', '2', '!', 0xff, 0xff, 0xff, 0xff, '<', 'a', '/', '>', 0 }, // negative length
+        { 'X', 'C', '2', '!', 4, 0, 0, 0, '<', 'a', '/', '>', 0 },             // other magic
+        { 'V', 'C', '2', '!', 6, 0, 0, 0, 'n', 'o', ' ', 'x', 'm', 'l', 0 },   // not XML
         std::vector<std::uint8_t> (100, 0xab),
     };
 
@@ -348,7 +395,7 @@ TEST_F (Vst2Interface, ProcessesWithoutTimeInfoAndWhileStopped)
     host.transport.playing = false;
     for (int i = 0; i < 20; ++i)
     {
-        host.processBlock (i % 2 == 0 ? blockSize : 37);   // hosts also send short blocks
+        host.processBlock (i % 2 == 0 ? blockSize : 37); // hosts also send short blocks
         expectSilentBlock (i % 2 == 0 ? blockSize : 37);
     }
 

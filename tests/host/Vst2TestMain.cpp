@@ -71,8 +71,8 @@ namespace
 
 namespace Vst2TestEnvironment
 {
-    Vst2Host::EntryPoint entryPoint()      { return loadedEntry(); }
-    const std::string& pluginPath()        { return pathToTest(); }
+    Vst2Host::EntryPoint entryPoint() { return loadedEntry(); }
+    const std::string& pluginPath() { return pathToTest(); }
 
     std::string demoStatePath()
     {

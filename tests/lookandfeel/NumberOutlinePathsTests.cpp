@@ -20,9 +20,7 @@
 #include <type_traits>
 #include <vector>
 
-static_assert (std::is_same_v<decltype (SignedValueOutlines), const char* const[201]>
-                   && std::is_same_v<decltype (ClockDivisionOutlines), const char* const[14]>
-                   && std::is_same_v<decltype (MidiValueOutlines), const char* const[128]>,
+static_assert (std::is_same_v<decltype (SignedValueOutlines), const char* const[201]> && std::is_same_v<decltype (ClockDivisionOutlines), const char* const[14]> && std::is_same_v<decltype (MidiValueOutlines), const char* const[128]>,
                "the tables are constant character data, built by no code when the library loads");
 
 namespace
@@ -33,9 +31,9 @@ namespace
     struct GlyphFacts
     {
         char character;
-        int advance;          // font units
-        int contours;         // outer contour first, then its counters
-        int xMin, xMax;       // bounds of all points, on- and off-curve, font units
+        int advance;    // font units
+        int contours;   // outer contour first, then its counters
+        int xMin, xMax; // bounds of all points, on- and off-curve, font units
         int yMin, yMax;
     };
 
@@ -49,10 +47,10 @@ namespace
         { '6', 1241, 2, 140, 1107, -30, 1470 },
         { '7', 983, 1, 80, 883, 0, 1440 },
         { '8', 1139, 3, 120, 1019, -30, 1470 },
-        { '9', 1241, 2, 134, 1101, -30, 1470 },   // the 6 turned by half a circle
+        { '9', 1241, 2, 134, 1101, -30, 1470 }, // the 6 turned by half a circle
         { '+', 1157, 1, 120, 1037, 262, 1178 },
         { '-', 840, 1, 120, 720, 578, 683 },
-        { '/', 744, 1, 120, 624, 0, 1440 },       // the backslash mirrored
+        { '/', 744, 1, 120, 624, 0, 1440 }, // the backslash mirrored
     };
 
     struct KernPair
@@ -63,15 +61,23 @@ namespace
 
     // Every non-zero pair that occurs in a label; all other pairs of labels kern by 0.
     constexpr KernPair manropeLightKerning[] = {
-        { '2', '4', -40 }, { '4', '4', 35 }, { '4', '9', -10 }, { '5', '2', -58 },
-        { '6', '1', -30 }, { '6', '9', -10 }, { '7', '4', -80 }, { '7', '7', 67 },
-        { '9', '7', -33 }, { '-', '3', -80 }, { '-', '4', 43 },
+        { '2', '4', -40 },
+        { '4', '4', 35 },
+        { '4', '9', -10 },
+        { '5', '2', -58 },
+        { '6', '1', -30 },
+        { '6', '9', -10 },
+        { '7', '4', -80 },
+        { '7', '7', 67 },
+        { '9', '7', -33 },
+        { '-', '3', -80 },
+        { '-', '4', 43 },
     };
 
     constexpr double unitsPerEm = 2000.0;
     constexpr double emInOutlineUnits = 36.0;
     constexpr double fontUnit = emInOutlineUnits / unitsPerEm; // 0.018
-    constexpr double tracking = 0.01 * unitsPerEm;               // after every glyph
+    constexpr double tracking = 0.01 * unitsPerEm;             // after every glyph
     constexpr double baselineY = 23.936;
     constexpr double centreX = 37.0;
 
@@ -105,7 +111,7 @@ namespace
 
     const std::vector<TableView>& allTables()
     {
-        static const char* const divisions[] = { "1/1",  "1/2",  "1/3",  "1/4",  "1/6",  "1/8",  "1/12",
+        static const char* const divisions[] = { "1/1", "1/2", "1/3", "1/4", "1/6", "1/8", "1/12",
                                                  "1/16", "1/24", "1/32", "1/48", "1/64", "1/96", "1/128" };
         static const std::vector<TableView> tables = {
             { "SignedValueOutlines", SignedValueOutlines, 201, 74.0,
@@ -257,8 +263,7 @@ namespace
 
 TEST (NumberOutlinePaths, EveryEntryHasTheTextFormOfAClosedPath)
 {
-    forEveryEntry ([] (const TableView& table, int i)
-    {
+    forEveryEntry ([] (const TableView& table, int i) {
         const juce::String entry (table.entries[i]);
         ASSERT_TRUE (entry.isNotEmpty());
         EXPECT_TRUE (entry.containsOnly ("0123456789-. mlqz")) << entry;
@@ -272,8 +277,7 @@ TEST (NumberOutlinePaths, EveryEntryHasTheTextFormOfAClosedPath)
         // A letter only where the kind of element changes, followed by whole points of its kind.
         juce::String letter;
         int coordinates = 0;
-        auto checkRunEnded = [&]
-        {
+        auto checkRunEnded = [&] {
             const int perElement = letter == "q" ? 4 : 2;
             if (letter == "m")
             {
@@ -316,7 +320,8 @@ TEST (NumberOutlinePaths, EveryEntryHasTheTextFormOfAClosedPath)
             if (digits.contains ("."))
             {
                 EXPECT_TRUE (fraction.length() >= 1 && fraction.length() <= 3 && fraction.containsOnly ("0123456789")
-                             && ! fraction.endsWith ("0")) << token;
+                             && ! fraction.endsWith ("0"))
+                    << token;
             }
             EXPECT_NE (token, "-0") << entry;
         }
@@ -326,8 +331,7 @@ TEST (NumberOutlinePaths, EveryEntryHasTheTextFormOfAClosedPath)
 
 TEST (NumberOutlinePaths, EveryEntryRestoresToOneToSevenClosedSubPathsAndWritesBackUnchanged)
 {
-    forEveryEntry ([] (const TableView& table, int i)
-    {
+    forEveryEntry ([] (const TableView& table, int i) {
         const auto subPaths = subPathsOf (table.entries[i]);
         EXPECT_GE (subPaths.size(), 1u);
         EXPECT_LE (subPaths.size(), 7u);
@@ -354,8 +358,7 @@ TEST (NumberOutlinePaths, EveryEntryShowsItsLabelWhereTheConstructionPutsIt)
 {
     constexpr double tolerance = 0.0011; // three decimals, and single precision
 
-    forEveryEntry ([] (const TableView& table, int i)
-    {
+    forEveryEntry ([] (const TableView& table, int i) {
         const auto label = table.labelFor (i);
         const auto expected = expectedPlacement (label, table.widthLimit);
         const auto subPaths = subPathsOf (table.entries[i]);
@@ -392,8 +395,7 @@ TEST (NumberOutlinePaths, EveryEntryShowsItsLabelWhereTheConstructionPutsIt)
 TEST (NumberOutlinePaths, OnlyTheWidestSignedAndDivisionLabelsAreSqueezed)
 {
     std::vector<juce::String> squeezed;
-    forEveryEntry ([&] (const TableView& table, int i)
-    {
+    forEveryEntry ([&] (const TableView& table, int i) {
         if (expectedPlacement (table.labelFor (i), table.widthLimit).squeeze < 1.0)
             squeezed.push_back (table.labelFor (i));
     });
@@ -404,8 +406,7 @@ TEST (NumberOutlinePaths, OnlyTheWidestSignedAndDivisionLabelsAreSqueezed)
 
 TEST (NumberOutlinePaths, CountersRunAgainstTheirOuterContour)
 {
-    forEveryEntry ([] (const TableView& table, int i)
-    {
+    forEveryEntry ([] (const TableView& table, int i) {
         const auto label = table.labelFor (i);
         for (auto& glyph : glyphGroups (label, subPathsOf (table.entries[i])))
         {
@@ -441,9 +442,20 @@ TEST (NumberOutlineDrawing, PatternButtonsDrawTheirNumberClampedToTwelve)
     using NumberOutlineDrawing::forPatternButton;
 
     const std::pair<const char*, int> cases[] = {
-        { "1", 1 }, { "12", 12 }, { "13", 12 }, { "127", 12 }, { "99999999999999999999", 12 },
-        { "0", 0 }, { "-3", 0 }, { "-99999999999999999999", 0 }, { "abc", 0 }, { "", 0 },
-        { " 5", 5 }, { "+7", 7 }, { "7x", 7 }, { "x7", 0 },
+        { "1", 1 },
+        { "12", 12 },
+        { "13", 12 },
+        { "127", 12 },
+        { "99999999999999999999", 12 },
+        { "0", 0 },
+        { "-3", 0 },
+        { "-99999999999999999999", 0 },
+        { "abc", 0 },
+        { "", 0 },
+        { " 5", 5 },
+        { "+7", 7 },
+        { "7x", 7 },
+        { "x7", 0 },
     };
 
     for (auto& [text, index] : cases)
@@ -465,32 +477,48 @@ TEST (NumberOutlineDrawing, ValueBoxesPickTheirTableAndEntry)
     };
 
     const Case cases[] = {
-        { clockKnob, 0.0, ClockDivisionOutlines, 0 },      { clockKnob, 7.0, ClockDivisionOutlines, 7 },
-        { clockKnob, 13.9, ClockDivisionOutlines, 13 },    { clockKnob, 40.0, ClockDivisionOutlines, 13 },
-        { clockKnob, -0.5, ClockDivisionOutlines, 0 },     { clockKnob, -3.0, ClockDivisionOutlines, 0 },
+        { clockKnob, 0.0, ClockDivisionOutlines, 0 },
+        { clockKnob, 7.0, ClockDivisionOutlines, 7 },
+        { clockKnob, 13.9, ClockDivisionOutlines, 13 },
+        { clockKnob, 40.0, ClockDivisionOutlines, 13 },
+        { clockKnob, -0.5, ClockDivisionOutlines, 0 },
+        { clockKnob, -3.0, ClockDivisionOutlines, 0 },
 
-        { swingKnob, -1.0, SignedValueOutlines, 0 },       { swingKnob, 1.0, SignedValueOutlines, 200 },
-        { swingKnob, 0.0099, SignedValueOutlines, 100 },   { swingKnob, -0.0099, SignedValueOutlines, 100 },
-        { swingKnob, 0.01, SignedValueOutlines, 101 },     { swingKnob, -0.5, SignedValueOutlines, 50 },
+        { swingKnob, -1.0, SignedValueOutlines, 0 },
+        { swingKnob, 1.0, SignedValueOutlines, 200 },
+        { swingKnob, 0.0099, SignedValueOutlines, 100 },
+        { swingKnob, -0.0099, SignedValueOutlines, 100 },
+        { swingKnob, 0.01, SignedValueOutlines, 101 },
+        { swingKnob, -0.5, SignedValueOutlines, 50 },
         { swingKnob, 3.0, SignedValueOutlines, 200 },
 
-        { lengthKnob, 1.0, MidiValueOutlines, 100 },       { lengthKnob, 0.29, MidiValueOutlines, 28 },
-        { lengthKnob, 0.0, MidiValueOutlines, 0 },         { lengthKnob, 1.7, MidiValueOutlines, 100 },
+        { lengthKnob, 1.0, MidiValueOutlines, 100 },
+        { lengthKnob, 0.29, MidiValueOutlines, 28 },
+        { lengthKnob, 0.0, MidiValueOutlines, 0 },
+        { lengthKnob, 1.7, MidiValueOutlines, 100 },
         { lengthKnob, -0.2, MidiValueOutlines, 0 },
 
-        { velocityKnob, 0.0, MidiValueOutlines, 1 },       { velocityKnob, 1.0, MidiValueOutlines, 127 },
-        { velocityKnob, 0.5, MidiValueOutlines, 64 },      { velocityKnob, -0.01, MidiValueOutlines, 0 },
+        { velocityKnob, 0.0, MidiValueOutlines, 1 },
+        { velocityKnob, 1.0, MidiValueOutlines, 127 },
+        { velocityKnob, 0.5, MidiValueOutlines, 64 },
+        { velocityKnob, -0.01, MidiValueOutlines, 0 },
         { velocityKnob, 2.0, MidiValueOutlines, 127 },
 
-        { octaveKnob, 0.0, SignedValueOutlines, 98 },      { octaveKnob, 4.0, SignedValueOutlines, 102 },
-        { octaveKnob, 2.0, SignedValueOutlines, 100 },     { octaveKnob, 9.0, SignedValueOutlines, 102 },
+        { octaveKnob, 0.0, SignedValueOutlines, 98 },
+        { octaveKnob, 4.0, SignedValueOutlines, 102 },
+        { octaveKnob, 2.0, SignedValueOutlines, 100 },
+        { octaveKnob, 9.0, SignedValueOutlines, 102 },
 
-        { transposeKnob, 12.0, SignedValueOutlines, 100 }, { transposeKnob, 0.0, SignedValueOutlines, 88 },
-        { transposeKnob, 24.0, SignedValueOutlines, 112 }, { transposeKnob, 13.99, SignedValueOutlines, 101 },
+        { transposeKnob, 12.0, SignedValueOutlines, 100 },
+        { transposeKnob, 0.0, SignedValueOutlines, 88 },
+        { transposeKnob, 24.0, SignedValueOutlines, 112 },
+        { transposeKnob, 13.99, SignedValueOutlines, 101 },
 
         // Values no control should hold still draw an entry of the right table.
-        { clockKnob, nan, ClockDivisionOutlines, 0 },      { clockKnob, inf, ClockDivisionOutlines, 13 },
-        { swingKnob, -inf, SignedValueOutlines, 0 },       { lengthKnob, 1.0e300, MidiValueOutlines, 100 },
+        { clockKnob, nan, ClockDivisionOutlines, 0 },
+        { clockKnob, inf, ClockDivisionOutlines, 13 },
+        { swingKnob, -inf, SignedValueOutlines, 0 },
+        { lengthKnob, 1.0e300, MidiValueOutlines, 100 },
     };
 
     for (auto& c : cases)
@@ -502,8 +530,7 @@ TEST (NumberOutlineDrawing, ValueBoxesPickTheirTableAndEntry)
 
 TEST (NumberOutlineDrawing, AnOutlineFillsItsBoxOrKeepsItsStoredPlaceInABoxWithoutArea)
 {
-    auto inkBounds = [] (const juce::Image& image)
-    {
+    auto inkBounds = [] (const juce::Image& image) {
         juce::Rectangle<int> ink;
         for (int y = 0; y < image.getHeight(); ++y)
             for (int x = 0; x < image.getWidth(); ++x)
@@ -619,8 +646,7 @@ TEST (NumberOutlinePaths, ContactSheetOfAllLabels)
                                            .translated ((float) x, (float) (top + captionHeight));
                 tiles.push_back ({ &table, i, transform });
 
-                auto frameLine = [&] (float x1, float y1, float x2, float y2)
-                {
+                auto frameLine = [&] (float x1, float y1, float x2, float y2) {
                     juce::Point<float> a (x1, y1), b (x2, y2);
                     g.drawLine ({ a.transformedBy (transform), b.transformedBy (transform) }, 1.0f);
                 };
@@ -666,13 +692,11 @@ TEST (NumberOutlinePaths, ContactSheetOfAllLabels)
     }
     std::cout << "contact sheet: " << file.getFullPathName() << std::endl;
 
-    auto isInk = [&] (juce::Point<float> p)
-    {
+    auto isInk = [&] (juce::Point<float> p) {
         return sheet.getPixelAt (juce::roundToInt (p.x), juce::roundToInt (p.y)).getBrightness() > 0.6f;
     };
 
-    auto inkShare = [&] (juce::Rectangle<float> area)
-    {
+    auto inkShare = [&] (juce::Rectangle<float> area) {
         int inked = 0, all = 0;
         for (int y = (int) area.getY(); y < (int) area.getBottom(); ++y)
             for (int x = (int) area.getX(); x < (int) area.getRight(); ++x, ++all)

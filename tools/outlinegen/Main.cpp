@@ -31,7 +31,7 @@ namespace
 
     juce::String clockDivisionLabel (int index)
     {
-        static const char* const divisions[] = { "1/1",  "1/2",  "1/3",  "1/4",  "1/6",  "1/8",  "1/12",
+        static const char* const divisions[] = { "1/1", "1/2", "1/3", "1/4", "1/6", "1/8", "1/12",
                                                  "1/16", "1/24", "1/32", "1/48", "1/64", "1/96", "1/128" };
         return divisions[index];
     }

@@ -3,20 +3,20 @@
 #include <cstdio>
 #include <cstdlib>
 
-#if defined (_WIN32)
- #ifndef NOMINMAX
-  #define NOMINMAX
- #endif
- #include <windows.h>
- #include <fcntl.h>
- #include <io.h>
+#if defined(_WIN32)
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#include <fcntl.h>
+#include <io.h>
 #else
- #include <dlfcn.h>
+#include <dlfcn.h>
 #endif
 
 namespace
 {
-   #if defined (_WIN32)
+#if defined(_WIN32)
     std::wstring toWide (const std::string& utf8)
     {
         if (utf8.empty())
@@ -41,7 +41,7 @@ namespace
 
         return "error " + std::to_string ((unsigned long) code) + (text.empty() ? "" : ": " + text);
     }
-   #endif
+#endif
 }
 
 PluginLibrary::~PluginLibrary()
@@ -54,19 +54,19 @@ bool PluginLibrary::open (const std::string& path)
     close();
     lastError.clear();
 
-   #if defined (_WIN32)
+#if defined(_WIN32)
     handle = (void*) LoadLibraryW (toWide (path).c_str());
 
     if (handle == nullptr)
         lastError = describeLastError();
-   #else
+#else
     // RTLD_LOCAL keeps the plug-in's symbols to itself, as hosts load plug-ins.
     handle = dlopen (path.c_str(), RTLD_NOW | RTLD_LOCAL);
 
     if (handle == nullptr)
         if (const char* message = dlerror())
             lastError = message;
-   #endif
+#endif
 
     if (handle == nullptr && lastError.empty())
         lastError = "cannot load " + path;
@@ -79,11 +79,11 @@ void PluginLibrary::close()
     if (handle == nullptr)
         return;
 
-   #if defined (_WIN32)
+#if defined(_WIN32)
     FreeLibrary ((HMODULE) handle);
-   #else
+#else
     dlclose (handle);
-   #endif
+#endif
 
     handle = nullptr;
 }
@@ -93,22 +93,22 @@ void* PluginLibrary::findSymbol (const char* name) const
     if (handle == nullptr)
         return nullptr;
 
-   #if defined (_WIN32)
+#if defined(_WIN32)
     return reinterpret_cast<void*> (GetProcAddress ((HMODULE) handle, name));
-   #else
+#else
     return dlsym (handle, name);
-   #endif
+#endif
 }
 
 namespace HostPlatform
 {
     bool setEnvironmentVariable (const std::string& name, const std::string& value)
     {
-       #if defined (_WIN32)
+#if defined(_WIN32)
         return _putenv_s (name.c_str(), value.c_str()) == 0;
-       #else
+#else
         return setenv (name.c_str(), value.c_str(), 1) == 0;
-       #endif
+#endif
     }
 
     std::string getEnvironmentVariable (const std::string& name)
@@ -119,30 +119,30 @@ namespace HostPlatform
 
     std::string getPluginFileName()
     {
-       #if defined (_WIN32)
+#if defined(_WIN32)
         return "Varnex Vure.dll";
-       #else
+#else
         return "Varnex Vure.so";
-       #endif
+#endif
     }
 
     std::string getDefaultPluginPath()
     {
-       #if defined (_WIN32)
+#if defined(_WIN32)
         auto folder = getEnvironmentVariable ("CommonProgramFiles");
 
         if (folder.empty())
             folder = "C:\\Program Files\\Common Files";
 
         return folder + "\\VST2\\" + getPluginFileName();
-       #else
+#else
         return getEnvironmentVariable ("HOME") + "/.vst/" + getPluginFileName();
-       #endif
+#endif
     }
 
     void dispatchPendingMessages()
     {
-       #if defined (_WIN32)
+#if defined(_WIN32)
         MSG message;
 
         while (PeekMessageW (&message, nullptr, 0, 0, PM_REMOVE))
@@ -150,14 +150,14 @@ namespace HostPlatform
             TranslateMessage (&message);
             DispatchMessageW (&message);
         }
-       #endif
+#endif
     }
 
     void useUnixLineEndsOnStandardOutput()
     {
-       #if defined (_WIN32)
+#if defined(_WIN32)
         std::fflush (stdout);
         _setmode (_fileno (stdout), _O_BINARY);
-       #endif
+#endif
     }
 }

@@ -61,7 +61,7 @@ int midiMessageLength (std::uint8_t status)
         case 0xc0:
         case 0xd0: return 2;
         case 0xf0: break;
-        default:   return 3;
+        default: return 3;
     }
 
     switch (status)
@@ -70,7 +70,7 @@ int midiMessageLength (std::uint8_t status)
         case 0xf3: return 2;
         case 0xf2: return 3;
         case 0xf0: return 0;
-        default:   return 1;
+        default: return 1;
     }
 }
 
@@ -210,9 +210,9 @@ int Vst2Host::getNumParameters() const
     return plugin != nullptr ? plugin->numParams : 0;
 }
 
-std::string Vst2Host::getParameterName (int index)    { return getText (effGetParamName, index); }
+std::string Vst2Host::getParameterName (int index) { return getText (effGetParamName, index); }
 std::string Vst2Host::getParameterDisplay (int index) { return getText (effGetParamDisplay, index); }
-std::string Vst2Host::getParameterLabel (int index)   { return getText (effGetParamLabel, index); }
+std::string Vst2Host::getParameterLabel (int index) { return getText (effGetParamLabel, index); }
 
 float Vst2Host::getParameter (int index) const
 {
@@ -248,7 +248,7 @@ std::vector<std::uint8_t> Vst2Host::getChunk()
 
 VstIntPtr Vst2Host::setChunk (const std::vector<std::uint8_t>& chunk)
 {
-    auto copy = chunk;   // the plug-in may expect a writable buffer
+    auto copy = chunk; // the plug-in may expect a writable buffer
     return dispatch (effSetChunk, 0, (VstIntPtr) copy.size(), copy.data());
 }
 
@@ -303,8 +303,7 @@ void Vst2Host::idle (int milliseconds)
         dispatch (effEditIdle);
         HostPlatform::dispatchPendingMessages();
         std::this_thread::sleep_for (std::chrono::milliseconds (5));
-    }
-    while (std::chrono::steady_clock::now() < end);
+    } while (std::chrono::steady_clock::now() < end);
 }
 
 void Vst2Host::sendMidi (int deltaFrames, const std::vector<std::uint8_t>& bytes)
@@ -377,12 +376,18 @@ VstTimeInfo* Vst2Host::updateTimeInfo()
     timeInfo.barStartPos = quartersPerBar > 0.0 ? std::floor (transport.ppqPosition / quartersPerBar) * quartersPerBar : 0.0;
 
     int flags = 0;
-    if (transport.playing)                           flags |= kVstTransportPlaying;
-    if (transport.playing != lastReportedPlaying)    flags |= kVstTransportChanged;
-    if (transport.ppqValid)                          flags |= kVstPpqPosValid;
-    if (transport.tempoValid)                        flags |= kVstTempoValid;
-    if (transport.barsValid)                         flags |= kVstBarsValid;
-    if (transport.timeSigValid)                      flags |= kVstTimeSigValid;
+    if (transport.playing)
+        flags |= kVstTransportPlaying;
+    if (transport.playing != lastReportedPlaying)
+        flags |= kVstTransportChanged;
+    if (transport.ppqValid)
+        flags |= kVstPpqPosValid;
+    if (transport.tempoValid)
+        flags |= kVstTempoValid;
+    if (transport.barsValid)
+        flags |= kVstBarsValid;
+    if (transport.timeSigValid)
+        flags |= kVstTimeSigValid;
     timeInfo.flags = flags;
 
     lastReportedPlaying = transport.playing;
@@ -455,21 +460,30 @@ VstIntPtr Vst2Host::handleHostOpcode (int opcode, int index, VstIntPtr value, vo
 
     switch (opcode)
     {
-        case audioMasterVersion:        return hostVersion;
-        case audioMasterAutomate:       ++automationCalls; return 0;
-        case audioMasterWantMidi:       return 1;
-        case audioMasterGetTime:        ++timeRequests; return transport.reportsTime ? reinterpret_cast<VstIntPtr> (updateTimeInfo()) : 0;
-        case audioMasterProcessEvents:  if (ptr != nullptr) receiveEvents (*static_cast<const VstEvents*> (ptr)); return 1;
-        case audioMasterTempoAt:        return (VstIntPtr) (transport.tempo * 10000.0);
-        case audioMasterGetSampleRate:  return (VstIntPtr) sampleRate;
-        case audioMasterGetBlockSize:   return blockSize;
+        case audioMasterVersion: return hostVersion;
+        case audioMasterAutomate: ++automationCalls; return 0;
+        case audioMasterWantMidi: return 1;
+        case audioMasterGetTime: ++timeRequests; return transport.reportsTime ? reinterpret_cast<VstIntPtr> (updateTimeInfo()) : 0;
+        case audioMasterProcessEvents:
+            if (ptr != nullptr)
+                receiveEvents (*static_cast<const VstEvents*> (ptr));
+            return 1;
+        case audioMasterTempoAt: return (VstIntPtr) (transport.tempo * 10000.0);
+        case audioMasterGetSampleRate: return (VstIntPtr) sampleRate;
+        case audioMasterGetBlockSize: return blockSize;
         case audioMasterGetCurrentProcessLevel: return insideProcessCall ? kVstProcessLevelRealtime : 0;
-        case audioMasterGetVendorString:  if (ptr != nullptr) copyText (ptr, "Tolmar", kVstMaxVendorStrLen); return 1;
-        case audioMasterGetProductString: if (ptr != nullptr) copyText (ptr, "vure-host", kVstMaxProductStrLen); return 1;
+        case audioMasterGetVendorString:
+            if (ptr != nullptr)
+                copyText (ptr, "Tolmar", kVstMaxVendorStrLen);
+            return 1;
+        case audioMasterGetProductString:
+            if (ptr != nullptr)
+                copyText (ptr, "vure-host", kVstMaxProductStrLen);
+            return 1;
         case audioMasterGetVendorVersion: return 1;
-        case audioMasterCanDo:          return (ptr != nullptr && hostCanDo (static_cast<const char*> (ptr))) ? 1 : 0;
+        case audioMasterCanDo: return (ptr != nullptr && hostCanDo (static_cast<const char*> (ptr))) ? 1 : 0;
         case audioMasterBeginEdit:
-        case audioMasterEndEdit:        return 1;
-        default:                        return 0;
+        case audioMasterEndEdit: return 1;
+        default: return 0;
     }
 }

@@ -11,7 +11,7 @@
 /** The transport a host reports when the plug-in asks for the time (audioMasterGetTime). */
 struct HostTransport
 {
-    bool reportsTime = true;            ///< false: the host answers the time request with nothing
+    bool reportsTime = true; ///< false: the host answers the time request with nothing
     bool playing = true;
     double tempo = 120.0;
     double ppqPosition = 0.0;
@@ -22,18 +22,18 @@ struct HostTransport
     bool ppqValid = true;
     bool barsValid = true;
     bool timeSigValid = true;
-    bool advancesWithBlocks = true;     ///< moves on by every processed block while playing
+    bool advancesWithBlocks = true; ///< moves on by every processed block while playing
 };
 
 /** One event the plug-in handed to the host, as it arrived. */
 struct ReceivedEvent
 {
-    std::int64_t sample = 0;            ///< host samples processed before the block, plus deltaFrames
+    std::int64_t sample = 0; ///< host samples processed before the block, plus deltaFrames
     int type = 0;
     int byteSize = 0;
     int deltaFrames = 0;
-    int blockSize = 0;                  ///< length of the block the event came with
-    std::vector<std::uint8_t> bytes;    ///< the MIDI message (length from its status byte) or the SysEx dump
+    int blockSize = 0;               ///< length of the block the event came with
+    std::vector<std::uint8_t> bytes; ///< the MIDI message (length from its status byte) or the SysEx dump
 };
 
 /** A minimal VST2 host for one plug-in instance: the callback a host gives the plug-in, the

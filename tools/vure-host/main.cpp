@@ -39,23 +39,23 @@ namespace
     void printUsage (std::FILE* to)
     {
         std::fprintf (to,
-            "usage: vure-host [options]\n"
-            "Plays the plug-in through its VST2 entry and prints each MIDI event it sends as\n"
-            "\"sample bytes...\" (hex), the sample counted from the start of play.\n"
-            "\n"
-            "  --plugin PATH       the plug-in library (default: %s)\n"
-            "  --state FILE        load this state first: a host chunk (\"VC2!...\") or a preset file's XML\n"
-            "  --param NAME=VALUE  set a parameter, by name or host index, to a normalised value 0..1\n"
-            "                      (repeatable, applied in order after the state)\n"
-            "  --bars N            bars to play (default 4)\n"
-            "  --bpm X             tempo in beats per minute (default 120)\n"
-            "  --timesig N/D       time signature (default 4/4)\n"
-            "  --rate HZ           sample rate (default 48000)\n"
-            "  --block N           block size in samples (default 512)\n"
-            "  --save-state FILE   write the plug-in's state chunk to FILE at the end\n"
-            "  --list-parameters   print \"index name = text\" for every parameter instead of playing\n"
-            "  --help              this text\n",
-            HostPlatform::getDefaultPluginPath().c_str());
+                      "usage: vure-host [options]\n"
+                      "Plays the plug-in through its VST2 entry and prints each MIDI event it sends as\n"
+                      "\"sample bytes...\" (hex), the sample counted from the start of play.\n"
+                      "\n"
+                      "  --plugin PATH       the plug-in library (default: %s)\n"
+                      "  --state FILE        load this state first: a host chunk (\"VC2!...\") or a preset file's XML\n"
+                      "  --param NAME=VALUE  set a parameter, by name or host index, to a normalised value 0..1\n"
+                      "                      (repeatable, applied in order after the state)\n"
+                      "  --bars N            bars to play (default 4)\n"
+                      "  --bpm X             tempo in beats per minute (default 120)\n"
+                      "  --timesig N/D       time signature (default 4/4)\n"
+                      "  --rate HZ           sample rate (default 48000)\n"
+                      "  --block N           block size in samples (default 512)\n"
+                      "  --save-state FILE   write the plug-in's state chunk to FILE at the end\n"
+                      "  --list-parameters   print \"index name = text\" for every parameter instead of playing\n"
+                      "  --help              this text\n",
+                      HostPlatform::getDefaultPluginPath().c_str());
     }
 
     bool parseNumber (const std::string& text, double& result)
@@ -133,7 +133,7 @@ namespace
                 double number = 0.0;
 
                 if (equals == std::string::npos || equals == 0 || ! parseNumber (value.substr (equals + 1), number)
-                     || number < 0.0 || number > 1.0)
+                    || number < 0.0 || number > 1.0)
                     return "--param wants NAME=VALUE with a value from 0 to 1, not \"" + value + "\"";
 
                 options.parameters.emplace_back (value.substr (0, equals), (float) number);
@@ -153,10 +153,10 @@ namespace
                 const auto slash = value.find ('/');
 
                 if (slash == std::string::npos
-                     || ! parseInteger (value.substr (0, slash), options.timeSigNumerator)
-                     || ! parseInteger (value.substr (slash + 1), options.timeSigDenominator)
-                     || options.timeSigNumerator < 1 || options.timeSigNumerator > 64
-                     || options.timeSigDenominator < 1 || options.timeSigDenominator > 64)
+                    || ! parseInteger (value.substr (0, slash), options.timeSigNumerator)
+                    || ! parseInteger (value.substr (slash + 1), options.timeSigDenominator)
+                    || options.timeSigNumerator < 1 || options.timeSigNumerator > 64
+                    || options.timeSigDenominator < 1 || options.timeSigDenominator > 64)
                     return "--timesig wants N/D, such as 4/4 or 7/8";
             }
             else if (option == "--rate")
