@@ -1,0 +1,172 @@
+#pragma once
+
+#include "MirkSeq_ColorTheme.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** The hover fade that every animated control runs: a progress from 0 to 1 in steps of 0.1 on a
+    timer at the theme's fade rate (45 ticks a second: 22 ms), ten visible ticks, the eleventh stops
+    the timer. The control brightens its colours by the fade value times its amount. */
+struct HoverFade
+{
+    /** The largest float below 1: the strongest fade a control shows. */
+    static constexpr float maximum = 0.99999988f;
+
+    int fadingOut = 0;
+    float progress = 0.0f;
+
+    /** Starts a fade in (out = false) or out. A disabled component does not fade; a rate of 0 or
+        less stops the timer instead. */
+    void start (juce::Component& control, juce::Timer& timer, bool out, int fadeRate);
+
+    /** Restarts the timer at the rate's interval, or stops it for a rate of 0 or less. */
+    static void runTimer (juce::Timer& timer, int fadeRate);
+
+    /** One timer tick. Returns false, having stopped the timer, once the fade is complete;
+        otherwise sets value to the fade's strength now (0..1, falling when fading out). */
+    bool tick (juce::Timer& timer, float& value);
+};
+
+//==============================================================================
+/** A text button whose two button colours brighten while the mouse is over it: the general
+    button of all panels (the step-lock toggles, pattern, icon and text buttons). The owner sets
+    colourOn, colourOff, amountOn, amountOff and, normally, the two colour ids to the same bases. */
+class AniButton : public juce::TextButton,
+                  public juce::Timer
+{
+public:
+    AniButton();
+    ~AniButton() override;
+
+    void mouseEnter (const juce::MouseEvent&) override;
+    void mouseExit (const juce::MouseEvent&) override;
+    void enablementChanged() override;
+    void timerCallback() override;
+
+    juce::SharedResourcePointer<MirkSeq_ColorTheme> theme;
+    juce::Colour colourOn, colourOff;
+    float amountOn = 0.0f, amountOff = 0.0f;
+    HoverFade fade;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AniButton)
+};
+
+//==============================================================================
+/** A step toggle of the step on/off editor. It publishes its look as the properties "fade" and
+    "bgc" and can be marked as the step now playing, which holds it at full brightness and
+    suppresses hover fades. */
+class AniStepButton : public juce::TextButton,
+                      public juce::Timer
+{
+public:
+    AniStepButton();
+    ~AniStepButton() override;
+
+    void mouseEnter (const juce::MouseEvent&) override;
+    void mouseExit (const juce::MouseEvent&) override;
+    void timerCallback() override;
+
+    void setPlayHighlight (bool on);
+
+    juce::SharedResourcePointer<MirkSeq_ColorTheme> theme;
+    juce::Colour baseColour { MirkSeq_ColorTheme::stepBaseColour };
+    float amount = MirkSeq_ColorTheme::stepHoverAmount;
+    HoverFade fade;
+    bool hovered = false;
+    bool playing = false;
+
+private:
+    void showAtFullStrength();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AniStepButton)
+};
+
+//==============================================================================
+/** A slider whose background colour brightens while the mouse is over it: the panels' value
+    boxes and knobs. The owner sets baseColour, amount and the background colour id. */
+class AniSlider : public juce::Slider,
+                  public juce::Timer
+{
+public:
+    AniSlider();
+    ~AniSlider() override;
+
+    void mouseEnter (const juce::MouseEvent&) override;
+    void mouseExit (const juce::MouseEvent&) override;
+    void timerCallback() override;
+
+    juce::SharedResourcePointer<MirkSeq_ColorTheme> theme;
+    juce::Colour baseColour;
+    float amount = 0.0f;
+    HoverFade fade;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AniSlider)
+};
+
+//==============================================================================
+/** The base of a step value bar: like AniStepButton, with a thumb colour that grows more opaque
+    with the fade. The owner sets thumbBaseColour (the lane colour). */
+class AniStepSlider : public juce::Slider,
+                      public juce::Timer
+{
+public:
+    AniStepSlider();
+    ~AniStepSlider() override;
+
+    void mouseEnter (const juce::MouseEvent&) override;
+    void mouseExit (const juce::MouseEvent&) override;
+    void timerCallback() override;
+
+    void setPlayHighlight (bool on);
+
+    juce::SharedResourcePointer<MirkSeq_ColorTheme> theme;
+    juce::Colour baseColour { MirkSeq_ColorTheme::stepBaseColour };
+    juce::Colour thumbBaseColour;
+    float amount = MirkSeq_ColorTheme::stepHoverAmount;
+    HoverFade fade;
+    bool hovered = false;
+    bool playing = false;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AniStepSlider)
+};
+
+//==============================================================================
+/** A combo box whose background colour brightens while the mouse is over it. */
+class AniCombo : public juce::ComboBox,
+                 public juce::Timer
+{
+public:
+    AniCombo();
+    ~AniCombo() override;
+
+    void mouseEnter (const juce::MouseEvent&) override;
+    void mouseExit (const juce::MouseEvent&) override;
+    void timerCallback() override;
+
+    juce::SharedResourcePointer<MirkSeq_ColorTheme> theme;
+    juce::Colour baseColour;
+    float amount = 0.0f;
+    HoverFade fade;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AniCombo)
+};
+
+//==============================================================================
+/** An opaque component filled with one colour, painted once into a cached image: the editor's
+    background behind all panels. */
+class VoBgComp : public juce::Component
+{
+public:
+    explicit VoBgComp (juce::Colour colour);
+
+    void paint (juce::Graphics&) override;
+
+private:
+    juce::Colour fillColour;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VoBgComp)
+};

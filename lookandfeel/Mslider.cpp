@@ -1,0 +1,397 @@
+#include "Mslider.h"
+
+#include "RealtimeModifiers.h"
+#include "StepEditorLayout.h"
+#include "StepEditorRow.h"
+#include "StyleProperties.h"
+
+#include <algorithm>
+
+namespace
+{
+    void setFlag (juce::Component& c, const juce::Identifier& name, int value)
+    {
+        c.getProperties().set (name, value);
+    }
+}
+
+MsliderSlider::MsliderSlider() = default;
+
+MsliderSlider::~MsliderSlider()
+{
+    cancelPendingUpdate();
+}
+
+void MsliderSlider::valueChanged()
+{
+    triggerAsyncUpdate();
+}
+
+void MsliderSlider::handleAsyncUpdate()
+{
+    setFlag (*this, StyleProperties::mousedown,
+             StyleProperties::readInt (*this, StyleProperties::mouseover, 0) == 1 ? 1 : 0);
+}
+
+//==============================================================================
+Mslider::Mslider (GlobalData& model)
+    : globalData (model)
+{
+    for (int i = 0; i < numSteps; ++i)
+    {
+        auto& b = stepSliders[(size_t) i];
+        addAndMakeVisible (b);
+        b.setName (juce::String (i + 1));
+        b.setLookAndFeel (&barLook.get());
+        b.setSliderStyle (juce::Slider::LinearBarVertical);
+        b.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+        b.setInterceptsMouseClicks (false, false);
+        b.setVelocityModeParameters (1.0, 1, 0.05, true,
+                                     (juce::ModifierKeys::Flags) (juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::altModifier));
+        b.setColour (juce::Slider::thumbColourId, laneColour);
+
+        auto& l = lockButtons[(size_t) i];
+        addAndMakeVisible (l);
+        l.setLookAndFeel (&lockLook.get());
+        l.setClickingTogglesState (true);
+        l.setColour (juce::TextButton::buttonColourId, juce::Colour (MirkSeq_ColorTheme::lockButtonColour));
+        l.setColour (juce::TextButton::textColourOffId, juce::Colour (MirkSeq_ColorTheme::lockTextOffColour));
+        l.setColour (juce::TextButton::textColourOnId, juce::Colour (MirkSeq_ColorTheme::lockTextOnColour));
+        l.setTooltip ("Step Lock");
+    }
+}
+
+Mslider::~Mslider()
+{
+    for (int i = 0; i < numSteps; ++i)
+    {
+        stepSliders[(size_t) i].setLookAndFeel (nullptr);
+        lockButtons[(size_t) i].setLookAndFeel (nullptr);
+    }
+}
+
+double Mslider::currentLaneDefault() const
+{
+    if (defaultValueId.isNull())
+        return fallbackDefault;
+
+    return laneTree.getProperty (defaultValueId, fallbackDefault).toString().getDoubleValue();
+}
+
+void Mslider::setAttachment (juce::ValueTree tree, const juce::String& prefix, int type, float defaultValue,
+                             juce::NormalisableRange<double> range)
+{
+    laneTree = tree;
+    laneType = type;
+
+    // The pitch lanes share one colour rule here: a lane bound as RowId 2 takes the first pitch colour.
+    laneColour = LaneColourRule (*theme, laneType == 2 ? 0 : laneType);
+    thumbColour = laneColour.withAlpha ((juce::uint8) 0x80);
+
+    fallbackDefault = (double) defaultValue;
+    defaultValueId = prefix.dropLastCharacters (1) + "e";
+    const auto laneDefault = currentLaneDefault();
+
+    for (int i = 0; i < numSteps; ++i)
+    {
+        auto& b = stepSliders[(size_t) i];
+        b.setColour (juce::Slider::thumbColourId, thumbColour);
+        b.thumbBaseColour = laneColour;
+        attacher->attachSlider (tree, prefix + juce::String (i), defaultValue, range, b);
+        b.setDoubleClickReturnValue (true, laneDefault, juce::ModifierKeys::altModifier);
+    }
+
+    for (int i = 0; i < numSteps; ++i)
+    {
+        auto& l = lockButtons[(size_t) i];
+        l.colourOn = laneColour;
+        l.colourOff = theme->lockOffColour;
+        l.amountOn = MirkSeq_ColorTheme::lockHoverAmountOn;
+        l.amountOff = MirkSeq_ColorTheme::lockHoverAmountOff;
+        l.setColour (juce::TextButton::buttonOnColourId, l.colourOn);
+        l.setColour (juce::TextButton::buttonColourId, l.colourOff);
+        l.setVisible (false);
+        attacher->attachButton (tree, StepEditorLayout::lockProperty (prefix, i), l);
+    }
+}
+
+void Mslider::setLastStep (int n)
+{
+    lastStep = juce::jlimit (0, numSteps - 1, n);
+
+    for (int i = 0; i < numSteps; ++i)
+    {
+        stepSliders[(size_t) i].setEnabled (i <= lastStep);
+        lockButtons[(size_t) i].setEnabled (i <= lastStep);
+    }
+}
+
+void Mslider::randomiseSteps (bool reset, float amount, std::pair<double, double> range)
+{
+    const auto lockRule = StepEditorLayout::stepLockModeOn (laneTree);
+    const auto locked = [&] (int i) { return lockRule && lockButtons[(size_t) i].getToggleState(); };
+
+    if (reset)
+    {
+        for (int i = 0; i <= lastStep; ++i)
+            if (! locked (i))
+                stepSliders[(size_t) i].setValue ((double) amount, juce::sendNotification);
+        return;
+    }
+
+    random.setSeedRandomly();
+
+    for (int i = 0; i <= lastStep; ++i)
+    {
+        if (locked (i))
+            continue;
+
+        if (amount >= random.nextFloat())
+            stepSliders[(size_t) i].setValue (range.first + random.nextDouble() * (range.second - range.first),
+                                              juce::sendNotification);
+    }
+}
+
+void Mslider::shiftSteps (int direction)
+{
+    const auto n = (size_t) lastStep + 1;
+
+    const auto rotated = [direction] (std::vector<double> values) {
+        if (direction != 0)
+            std::rotate (values.rbegin(), values.rbegin() + 1, values.rend());
+        else
+            std::rotate (values.begin(), values.begin() + 1, values.end());
+        return values;
+    };
+
+    std::vector<double> values, locks;
+    for (size_t i = 0; i < n; ++i)
+    {
+        values.push_back (stepSliders[i].getValue());
+        locks.push_back (lockButtons[i].getToggleState() ? 1.0 : 0.0);
+    }
+
+    values = rotated (values);
+    locks = rotated (locks);
+
+    for (size_t i = 0; i < n; ++i)
+        stepSliders[i].setValue (values[i], juce::sendNotification);
+
+    for (size_t i = 0; i < n; ++i)
+        lockButtons[i].setToggleState (locks[i] > 0.5, juce::sendNotification);
+}
+
+void Mslider::setCurrentStep (int s)
+{
+    if (currentStep != -1)
+        stepSliders[(size_t) currentStep].setPlayHighlight (false);
+
+    currentStep = juce::jlimit (-1, numSteps - 1, s);
+
+    if (currentStep >= 0)
+        stepSliders[(size_t) currentStep].setPlayHighlight (true);
+}
+
+void Mslider::setStepLocksVisible (bool visible)
+{
+    for (auto& l : lockButtons)
+        l.setVisible (visible);
+}
+
+void Mslider::setStepName (const juce::String& name)
+{
+    stepName = name;
+}
+
+void Mslider::setTooltip (const juce::String& text)
+{
+    tooltipSuffix = " " + text;
+}
+
+juce::String Mslider::getTooltip()
+{
+    if (hoveredSlider == nullptr)
+        return {};
+
+    return stepName + " Value: " + hoveredSlider->getTextFromValue (hoveredSlider->getValue()) + "_" + tooltipSuffix;
+}
+
+//==============================================================================
+MsliderSlider* Mslider::find (juce::Point<int> position, const juce::MouseEvent& e)
+{
+    for (int r = 0; r < stepRects.getNumRectangles(); ++r)
+    {
+        if (! stepRects.getRectangle (r).contains (position))
+            continue;
+
+        auto* b = &stepSliders[(size_t) stepIndexOfRect[(size_t) r]];
+
+        if (hoveredSlider != nullptr)
+        {
+            setFlag (*hoveredSlider, StyleProperties::mouseover, 0);
+
+            if (hoveredSlider != b)
+            {
+                setFlag (*hoveredSlider, StyleProperties::mousedown, 0);
+                hoveredSlider->mouseExit (e);
+                hoveredSlider->repaint();
+            }
+        }
+
+        if (b->isVisible())
+        {
+            setFlag (*b, StyleProperties::mouseover, 1);
+            b->mouseEnter (e);
+            return b;
+        }
+    }
+
+    return nullptr;
+}
+
+juce::Point<int> Mslider::horizontalOnly (const juce::MouseEvent& e) const
+{
+    return { juce::jlimit (minDragX, maxDragX, e.x), halfHeight };
+}
+
+void Mslider::mouseMove (const juce::MouseEvent& e)
+{
+    if (auto* b = find (horizontalOnly (e), e))
+    {
+        hoveredSlider = b;
+        b->mouseEnter (e);
+    }
+}
+
+void Mslider::mouseEnter (const juce::MouseEvent& e)
+{
+    if (auto* b = find (e.getPosition(), e))
+        b->mouseEnter (e);
+
+    StepEditorMessages::postShowStepFlag (*this, lastStep);
+}
+
+void Mslider::mouseExit (const juce::MouseEvent& e)
+{
+    if (hoveredSlider != nullptr)
+    {
+        setFlag (*hoveredSlider, StyleProperties::mouseover, 0);
+        setFlag (*hoveredSlider, StyleProperties::mousedown, 0);
+        hoveredSlider->mouseExit (e);
+        hoveredSlider = nullptr;
+    }
+
+    for (auto& b : stepSliders)
+    {
+        setFlag (b, StyleProperties::mouseover, 0);
+        setFlag (b, StyleProperties::mousedown, 0);
+        b.mouseUp (e);
+        b.mouseExit (e);
+    }
+}
+
+void Mslider::mouseDown (const juce::MouseEvent& e)
+{
+    if (hoveredSlider != nullptr)
+        hoveredSlider->mouseUp (e);
+
+    auto* b = find (e.getPosition(), e);
+    hoveredSlider = b;
+
+    if (b == nullptr)
+        return;
+
+    if (RealtimeModifiers::current().isRightButtonDown())
+    {
+        if (b->isEnabled())
+            b->setValue (b->getDoubleClickReturnValue(), juce::sendNotification);
+        return;
+    }
+
+    b->mouseDown (e);
+}
+
+void Mslider::mouseDrag (const juce::MouseEvent& e)
+{
+    if (e.mods.isRightButtonDown())
+        return;
+
+    auto* b = find (horizontalOnly (e), e);
+
+    if (b == nullptr)
+        return;
+
+    if (b == hoveredSlider)
+    {
+        b->mouseDrag (e);
+        return;
+    }
+
+    if (hoveredSlider != nullptr)
+    {
+        setFlag (*hoveredSlider, StyleProperties::mousedown, 0);
+        hoveredSlider->mouseUp (e);
+    }
+
+    b->mouseDown (e);
+    hoveredSlider = b;
+}
+
+void Mslider::mouseUp (const juce::MouseEvent& e)
+{
+    if (hoveredSlider == nullptr)
+        return;
+
+    setFlag (*hoveredSlider, StyleProperties::mousedown, 0);
+    hoveredSlider->mouseUp (e);
+
+    if (! isMouseOver (false))
+    {
+        setFlag (*hoveredSlider, StyleProperties::mouseover, 0);
+        hoveredSlider->mouseExit (e);
+    }
+
+    hoveredSlider->repaint();
+    hoveredSlider = nullptr;
+}
+
+void Mslider::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    // A bar that does not use a wheel event passes it to its parent, which is this editor: the
+    // guard keeps that from coming back down.
+    if (handlingWheel || e.mouseWasDraggedSinceMouseDown())
+        return;
+
+    auto* b = find (e.getPosition(), e);
+
+    if (b == nullptr)
+        return;
+
+    hoveredSlider = b;
+
+    if (b->isEnabled())
+    {
+        const juce::ScopedValueSetter<bool> guard (handlingWheel, true);
+        b->mouseWheelMove (e, wheel);
+    }
+}
+
+void Mslider::resized()
+{
+    const auto h = getHeight();
+    stepRects.clear();
+    stepIndexOfRect.clear();
+
+    for (int i = 0; i < numSteps; ++i)
+    {
+        stepRects.addWithoutMerging (StepEditorLayout::column (i, h));
+        setFlag (stepSliders[(size_t) i], StyleProperties::mousedown, 0);
+        stepSliders[(size_t) i].setBounds (StepEditorLayout::step (i, h));
+        lockButtons[(size_t) i].setBounds (StepEditorLayout::lock (i, h));
+        stepIndexOfRect.push_back (i);
+    }
+
+    halfHeight = h / 2;
+    minDragX = stepRects.getRectangle (0).getX() + 1;
+    maxDragX = stepRects.getRectangle (numSteps - 1).getRight() - 1;
+}
