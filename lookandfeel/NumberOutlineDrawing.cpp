@@ -1,5 +1,6 @@
 #include "NumberOutlineDrawing.h"
 
+#include "IconDrawing.h"
 #include "NumberOutlinePaths.h"
 
 #include <algorithm>
@@ -57,7 +58,6 @@ const char* NumberOutlineDrawing::forCtrlBox (int prmid, double value)
         case clockKnob: return ClockDivisionOutlines[truncatedAndClamped (value, 0, 13)];
         case swingKnob: return SignedValueOutlines[truncatedAndClamped (100.0 + std::trunc (value * 100.0), 0, 200)];
         case lengthKnob: return MidiValueOutlines[truncatedAndClamped (value * 100.0, 0, 100)];
-        case velocityKnob: return MidiValueOutlines[truncatedAndClamped (std::floor (value * 126.0 + 1.0), 0, 127)];
         case octaveKnob: return SignedValueOutlines[98 + truncatedAndClamped (value, 0, 4)];
         case transposeKnob: return SignedValueOutlines[88 + truncatedAndClamped (value, 0, 24)];
         default: return nullptr;
@@ -70,7 +70,8 @@ void NumberOutlineDrawing::fill (juce::Graphics& g, const char* entry, juce::Rec
     outline.restoreFromString (juce::StringRef (entry));
     outline.closeSubPath();
 
-    outline.applyTransform (outline.getTransformToScaleToFit (box, true, juce::Justification::centred));
+    if (! IconDrawing::fitInto (outline, box))
+        return;
 
     g.setColour (colour);
     g.fillPath (outline);
