@@ -1,5 +1,7 @@
 #include "IconDrawing.h"
 
+#include "StoredPaths.h"
+
 juce::Path IconDrawing::decode (const StoredIcon& icon)
 {
     juce::Path path;
@@ -7,47 +9,25 @@ juce::Path IconDrawing::decode (const StoredIcon& icon)
     return path;
 }
 
-bool IconDrawing::fitInto (juce::Path& path, juce::Rectangle<float> box)
+juce::Path IconDrawing::stretchedOnto (const juce::Path& path, juce::Rectangle<float> box)
 {
     if (box.isEmpty())
-    {
-        path.clear();
-        return false;
-    }
+        return {};
 
-    path.applyTransform (path.getTransformToScaleToFit (box, true, juce::Justification::centred));
-    return true;
-}
-
-bool IconDrawing::stretchOnto (juce::Path& path, juce::Rectangle<float> box)
-{
-    if (box.isEmpty())
-    {
-        path.clear();
-        return false;
-    }
-
-    path.applyTransform (path.getTransformToScaleToFit (box, false));
-    return true;
+    auto copy = path;
+    copy.applyTransform (path.getTransformToScaleToFit (box, false));
+    return copy;
 }
 
 void IconDrawing::fill (juce::Graphics& g, const StoredIcon& icon, juce::Rectangle<float> box, juce::Colour colour)
 {
-    auto path = decode (icon);
-    if (! fitInto (path, box))
-        return;
-
     g.setColour (colour);
-    g.fillPath (path);
+    g.fillPath (StoredPaths::fittedInto (decode (icon), box));
 }
 
 void IconDrawing::stroke (juce::Graphics& g, const StoredIcon& icon, juce::Rectangle<float> box, juce::Colour colour,
                           const juce::PathStrokeType& strokeType)
 {
-    auto path = decode (icon);
-    if (! fitInto (path, box))
-        return;
-
     g.setColour (colour);
-    g.strokePath (path, strokeType);
+    g.strokePath (StoredPaths::fittedInto (decode (icon), box), strokeType);
 }

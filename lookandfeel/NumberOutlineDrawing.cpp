@@ -1,7 +1,7 @@
 #include "NumberOutlineDrawing.h"
 
-#include "IconDrawing.h"
 #include "NumberOutlinePaths.h"
+#include "StoredPaths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -70,9 +70,6 @@ void NumberOutlineDrawing::fill (juce::Graphics& g, const char* entry, juce::Rec
     outline.restoreFromString (juce::StringRef (entry));
     outline.closeSubPath();
 
-    if (! IconDrawing::fitInto (outline, box))
-        return;
-
     g.setColour (colour);
-    g.fillPath (outline);
+    g.fillPath (StoredPaths::fittedInto (outline, box));
 }

@@ -104,15 +104,13 @@ TEST (IconDrawing, AnIconInABoxWithoutAreaDrawsNothing)
             EXPECT_TRUE (inkBounds (image, 1).isEmpty()) << icon.name << " in " << box.toString();
         }
 
-    auto dots = IconDrawing::decode (IconPaths::threeDots);
-    EXPECT_FALSE (IconDrawing::stretchOnto (dots, { 3.0f, 3.0f, 0.0f, 14.0f }));
-    EXPECT_TRUE (dots.isEmpty());
+    const auto dots = IconDrawing::decode (IconPaths::threeDots);
+    EXPECT_TRUE (IconDrawing::stretchedOnto (dots, { 3.0f, 3.0f, 0.0f, 14.0f }).isEmpty());
 }
 
 TEST (IconDrawing, StretchingMapsTheIconsBoundsOntoTheBox)
 {
-    auto dots = IconDrawing::decode (IconPaths::threeDots);
-    ASSERT_TRUE (IconDrawing::stretchOnto (dots, { 18.5f, 3.0f, 3.0f, 14.0f }));
+    const auto dots = IconDrawing::stretchedOnto (IconDrawing::decode (IconPaths::threeDots), { 18.5f, 3.0f, 3.0f, 14.0f });
     const auto b = dots.getBounds();
     EXPECT_NEAR (b.getX(), 18.5f, 1.0e-4f);
     EXPECT_NEAR (b.getY(), 3.0f, 1.0e-4f);
