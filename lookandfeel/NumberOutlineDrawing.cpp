@@ -1,6 +1,7 @@
 #include "NumberOutlineDrawing.h"
 
 #include "NumberOutlinePaths.h"
+#include "StoredPaths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,7 +58,6 @@ const char* NumberOutlineDrawing::forCtrlBox (int prmid, double value)
         case clockKnob: return ClockDivisionOutlines[truncatedAndClamped (value, 0, 13)];
         case swingKnob: return SignedValueOutlines[truncatedAndClamped (100.0 + std::trunc (value * 100.0), 0, 200)];
         case lengthKnob: return MidiValueOutlines[truncatedAndClamped (value * 100.0, 0, 100)];
-        case velocityKnob: return MidiValueOutlines[truncatedAndClamped (std::floor (value * 126.0 + 1.0), 0, 127)];
         case octaveKnob: return SignedValueOutlines[98 + truncatedAndClamped (value, 0, 4)];
         case transposeKnob: return SignedValueOutlines[88 + truncatedAndClamped (value, 0, 24)];
         default: return nullptr;
@@ -70,8 +70,6 @@ void NumberOutlineDrawing::fill (juce::Graphics& g, const char* entry, juce::Rec
     outline.restoreFromString (juce::StringRef (entry));
     outline.closeSubPath();
 
-    outline.applyTransform (outline.getTransformToScaleToFit (box, true, juce::Justification::centred));
-
     g.setColour (colour);
-    g.fillPath (outline);
+    g.fillPath (StoredPaths::fittedInto (outline, box));
 }

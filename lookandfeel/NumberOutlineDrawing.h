@@ -6,13 +6,13 @@
     index into the table it reads, so any value a control holds draws some entry. */
 namespace NumberOutlineDrawing
 {
-    /** The "prmid" of the value boxes of the global sequencer controls. */
+    /** The "prmid" of the value boxes of the global sequencer controls. No control shows 3: a value
+        box with it draws its value as text, like one without "prmid". */
     enum CtrlBoxParameter
     {
         clockKnob = 0,
         swingKnob = 1,
         lengthKnob = 2,
-        velocityKnob = 3,
         octaveKnob = 4,
         transposeKnob = 5
     };
@@ -23,11 +23,13 @@ namespace NumberOutlineDrawing
     const char* forPatternButton (const juce::String& buttonText);
 
     /** The entry a value box of the global sequencer controls draws for its knob and slider
-        value, or nullptr for a "prmid" outside 0..5, where the box draws its value as text. */
+        value, or nullptr for any other "prmid" (3 included), where the box draws its value as
+        text. */
     const char* forCtrlBox (int prmid, double sliderValue);
 
     /** Draws an entry as every reader does: parses it into a fresh path, closes its last sub-path
         if still open, fits it into the box with its proportions kept and centred, and fills it. A
-        box without area leaves the outline at its stored coordinates. */
+        box without area draws nothing (fitted into it, the outline would stay at its stored
+        coordinates, outside the control). */
     void fill (juce::Graphics& g, const char* entry, juce::Rectangle<float> box, juce::Colour colour);
 }

@@ -73,6 +73,13 @@ void VoCLAF_StpLckButton::drawButtonBackground (juce::Graphics& g, juce::Button&
 }
 
 //==============================================================================
+VoCLAF_MSlider::VoCLAF_MSlider()
+{
+    // A bar slider without a text box gets a 1 px frame in this colour from the framework, which
+    // would hide the 1 px bar of a step at value 0 and box in every step.
+    setColour (juce::Slider::textBoxOutlineColourId, juce::Colours::transparentBlack);
+}
+
 void VoCLAF_MSlider::drawLinearSlider (juce::Graphics& g, int, int, int, int, float, float, float,
                                        juce::Slider::SliderStyle, juce::Slider& slider)
 {

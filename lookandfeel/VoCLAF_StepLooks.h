@@ -41,6 +41,8 @@ public:
 class VoCLAF_MSlider : public VoCLAF_Base
 {
 public:
+    VoCLAF_MSlider();
+
     void drawLinearSlider (juce::Graphics&, int x, int y, int width, int height, float sliderPos,
                            float minSliderPos, float maxSliderPos, juce::Slider::SliderStyle,
                            juce::Slider&) override;

@@ -168,14 +168,33 @@ namespace GuiBench
             component->mouseEnter (eventFor (*component, position, mods));
     }
 
+    juce::Component* SyntheticMouse::componentAt (juce::Point<float> position) const
+    {
+        // The root need not be showing (a test rarely puts it on screen): search its children as a
+        // window would, then take the root itself.
+        const auto p = position.roundToInt();
+
+        if (! root.getLocalBounds().contains (p))
+            return nullptr;
+
+        for (int i = root.getNumChildComponents(); --i >= 0;)
+        {
+            auto* child = root.getChildComponent (i);
+            if (child->isVisible() && child->getBounds().contains (p))
+                if (auto* found = child->getComponentAt (child->getLocalPoint (&root, p)))
+                    return found;
+        }
+
+        bool rootTakesClicks = false, childrenTakeClicks = false;
+        root.getInterceptsMouseClicks (rootTakesClicks, childrenTakeClicks);
+        return rootTakesClicks ? &root : nullptr;
+    }
+
     void SyntheticMouse::moveTo (juce::Point<float> position)
     {
         lastPosition = position;
         updateModifiers ({});
-        auto* target = root.getLocalBounds().toFloat().contains (position)
-                           ? root.getComponentAt (position.roundToInt())
-                           : nullptr;
-        setUnder (target, position);
+        setUnder (componentAt (position), position);
 
         if (auto* c = under.getComponent())
             c->mouseMove (eventFor (*c, position, keys.withoutMouseButtons()));
@@ -217,8 +236,8 @@ namespace GuiBench
         dragged = false;
         heldButtons = {};
 
-        // Back to following the pointer: whatever lies under it now has it.
-        moveTo (lastPosition);
+        // Back to following the pointer: whatever lies under it now has it (entered, not moved).
+        setUnder (componentAt (lastPosition), lastPosition);
     }
 
     void SyntheticMouse::click (juce::Point<float> position, juce::ModifierKeys buttons)

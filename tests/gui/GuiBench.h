@@ -139,6 +139,7 @@ namespace GuiBench
         juce::Component* componentUnderMouse() const { return under.getComponent(); }
 
     private:
+        juce::Component* componentAt (juce::Point<float> position) const;
         juce::MouseEvent eventFor (juce::Component& target, juce::Point<float> position, juce::ModifierKeys mods) const;
         void setUnder (juce::Component* component, juce::Point<float> position);
         void updateModifiers (juce::ModifierKeys buttons);

@@ -498,12 +498,6 @@ TEST (NumberOutlineDrawing, ValueBoxesPickTheirTableAndEntry)
         { lengthKnob, 1.7, MidiValueOutlines, 100 },
         { lengthKnob, -0.2, MidiValueOutlines, 0 },
 
-        { velocityKnob, 0.0, MidiValueOutlines, 1 },
-        { velocityKnob, 1.0, MidiValueOutlines, 127 },
-        { velocityKnob, 0.5, MidiValueOutlines, 64 },
-        { velocityKnob, -0.01, MidiValueOutlines, 0 },
-        { velocityKnob, 2.0, MidiValueOutlines, 127 },
-
         { octaveKnob, 0.0, SignedValueOutlines, 98 },
         { octaveKnob, 4.0, SignedValueOutlines, 102 },
         { octaveKnob, 2.0, SignedValueOutlines, 100 },
@@ -524,11 +518,11 @@ TEST (NumberOutlineDrawing, ValueBoxesPickTheirTableAndEntry)
     for (auto& c : cases)
         EXPECT_EQ (forCtrlBox (c.prmid, c.value), c.table[c.index]) << "prmid " << c.prmid << ", value " << c.value;
 
-    for (int prmid : { -1, 6, 1000 })
+    for (int prmid : { -1, 3, 6, 1000 })
         EXPECT_EQ (forCtrlBox (prmid, 0.5), nullptr) << "prmid " << prmid << " draws its value as text";
 }
 
-TEST (NumberOutlineDrawing, AnOutlineFillsItsBoxOrKeepsItsStoredPlaceInABoxWithoutArea)
+TEST (NumberOutlineDrawing, AnOutlineFillsItsBoxAndNothingInABoxWithoutArea)
 {
     auto inkBounds = [] (const juce::Image& image) {
         juce::Rectangle<int> ink;
@@ -539,18 +533,19 @@ TEST (NumberOutlineDrawing, AnOutlineFillsItsBoxOrKeepsItsStoredPlaceInABoxWitho
         return ink;
     };
 
-    // The 1 spans x 32.248 to 39.232 and y -1.984 to 23.936 where it is stored.
-    juce::Image stored (juce::Image::ARGB, 80, 40, true, juce::SoftwareImageType());
+    // Fitted into a box without area, the 1 would land where it is stored (x 32 to 39, inside this
+    // image): it must not show at all.
+    for (auto box : { juce::Rectangle<float> (10.0f, 10.0f, 0.0f, 20.0f), juce::Rectangle<float> (10.0f, 10.0f, 20.0f, 0.0f),
+                      juce::Rectangle<float> (10.0f, 10.0f, -5.0f, 20.0f) })
     {
-        juce::Graphics g (stored);
-        g.addTransform (juce::AffineTransform::translation (0.0f, 5.0f));
-        NumberOutlineDrawing::fill (g, MidiValueOutlines[1], { 10.0f, 10.0f, 0.0f, 20.0f }, juce::Colours::white);
+        juce::Image image (juce::Image::ARGB, 80, 40, true, juce::SoftwareImageType());
+        {
+            juce::Graphics g (image);
+            g.addTransform (juce::AffineTransform::translation (0.0f, 5.0f));
+            NumberOutlineDrawing::fill (g, MidiValueOutlines[1], box, juce::Colours::white);
+        }
+        EXPECT_TRUE (inkBounds (image).isEmpty()) << "box " << box.toString();
     }
-    const auto storedInk = inkBounds (stored);
-    EXPECT_NEAR (storedInk.getX(), 32, 1);
-    EXPECT_NEAR (storedInk.getRight(), 39, 1);
-    EXPECT_NEAR (storedInk.getY(), 3, 1);
-    EXPECT_NEAR (storedInk.getBottom(), 29, 1);
 
     // Fitted: proportions kept, centred in the box.
     juce::Image fitted (juce::Image::ARGB, 80, 40, true, juce::SoftwareImageType());

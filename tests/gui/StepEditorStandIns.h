@@ -1,0 +1,48 @@
+#pragma once
+
+// Test stand-ins for the components around a step editor until the lane rows and the editor
+// exist: the lane row that receives ShowStepFlagCommand, the editor window a right press needs,
+// and the step panel's 40 ms poll of the playing-step mailbox.
+
+#include "core/MirkSeqAudioProcessor.h"
+#include "lookandfeel/StepEditorRow.h"
+
+#include <functional>
+#include <vector>
+
+namespace StandIns
+{
+    /** A lane row: records the command messages it receives. */
+    struct LaneRow : juce::Component,
+                     StepEditorRow
+    {
+        void handleCommandMessage (int commandId) override { commands.push_back (commandId); }
+        std::vector<int> commands;
+    };
+
+    /** The editor window. */
+    struct Editor : juce::AudioProcessorEditor
+    {
+        explicit Editor (juce::AudioProcessor& p) : juce::AudioProcessorEditor (p) { setSize (1205, 413); }
+    };
+
+    /** A step panel's poll: every 40 ms, a new playing step of the row goes to the editor. */
+    struct PlayStepPoll : juce::Timer
+    {
+        PlayStepPoll (GlobalData& model, int row, std::function<void (int)> show)
+            : globalData (model), rowId (row), setCurrentStep (std::move (show))
+        {
+            startTimer (40);
+        }
+
+        void timerCallback() override
+        {
+            if (globalData.hasNewPlayStep (rowId))
+                setCurrentStep (globalData.takePlayStep (rowId));
+        }
+
+        GlobalData& globalData;
+        int rowId;
+        std::function<void (int)> setCurrentStep;
+    };
+}
