@@ -43,9 +43,10 @@ TEST (AboutWindow, FloatsOverTheBlurredBackdropAndClosesOnAClick)
         EXPECT_TRUE (GuiBench::pixelIs (painted, about->getBoundsInParent().getCentreX(),
                                         about->getBoundsInParent().getY() + juce::roundToInt (scale * 20), juce::Colours::black));
 
-        // A click anywhere on the card closes it and takes the backdrop away.
+        // A click anywhere on the card closes it and takes the backdrop away (here just under the top
+        // edge, which stays where it is at every scale).
         GuiBench::SyntheticMouse mouse (editor);
-        mouse.click (about->getBoundsInParent().getCentre().toFloat());
+        mouse.click ({ (float) w / 2.0f, 96.0f * scale + 10.0f });
         EXPECT_EQ (editor.getAboutWindow(), nullptr);
         EXPECT_FALSE (backdropShown (editor));
     }

@@ -38,7 +38,8 @@ namespace
 
     int channelsOf (juce::Image::PixelFormat format)
     {
-        return format == juce::Image::ARGB ? 4 : format == juce::Image::RGB ? 3 : 1;
+        return format == juce::Image::ARGB ? 4 : format == juce::Image::RGB ? 3
+                                                                            : 1;
     }
 
     /** One channel of the image, read through the bitmap as the blur sees it. */

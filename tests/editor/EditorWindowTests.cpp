@@ -91,8 +91,7 @@ TEST (EditorWindow, ResizingKeepsTheAspectWithinTheLimitsAndSavesTheScale)
         int expectedWidth;
     };
 
-    const Case cases[] = { { { 1600, 400 }, 1600 }, { { 1600, 700 }, 2042 }, { { 300, 100 }, 662 },
-                           { { 9000, 3000 }, 4820 }, { { 900, 900 }, 2626 } };
+    const Case cases[] = { { { 1600, 400 }, 1600 }, { { 1600, 700 }, 2042 }, { { 300, 100 }, 662 }, { { 9000, 3000 }, 4820 }, { { 900, 900 }, 2626 } };
 
     for (const auto& c : cases)
     {

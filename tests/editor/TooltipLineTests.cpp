@@ -11,7 +11,8 @@ namespace
         juce::Component* pointedAt = nullptr;
     };
 
-    struct TippedComponent : public juce::Component, public juce::SettableTooltipClient
+    struct TippedComponent : public juce::Component,
+                             public juce::SettableTooltipClient
     {
     };
 }

@@ -47,6 +47,16 @@ namespace TestEnvironment
         return folder;
     }
 
+    void isolateDisplay()
+    {
+#if JUCE_LINUX
+        if (const auto* wanted = std::getenv ("VURE_TEST_DISPLAY"))
+            setenv ("DISPLAY", wanted, 1);
+        else
+            setenv ("DISPLAY", ":32761", 1);
+#endif
+    }
+
     juce::File homeFolder()
     {
         return home();

@@ -11,6 +11,12 @@ namespace TestEnvironment
         starts. */
     juce::File isolateHomeFolder();
 
+    /** Keeps the run headless: on Linux DISPLAY names no server unless VURE_TEST_DISPLAY hands
+        one on. (Without a DISPLAY the framework tries ":0", where another session's X server may
+        run: its screen would decide the editor's sizes, and its end would end the run.) Called
+        once by the test main before JUCE starts. */
+    void isolateDisplay();
+
     /** The temporary home folder of this test run. */
     juce::File homeFolder();
 
