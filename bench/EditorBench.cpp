@@ -61,7 +61,8 @@ namespace
             TestEnvironment::pumpMessagesUntil ([&] {
                 return editor->getMainPanel()->getWidth() > 0
                        && (! withBottomPanel || editor->getMainPanel()->getBottomPanel() != nullptr);
-            }, 2000);
+            },
+                                                2000);
 
             auto image = imageFor (*editor);
             paintOnce (*editor, image);

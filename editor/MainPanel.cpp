@@ -237,7 +237,7 @@ void MainPanel::shiftAllLanes (int direction)
 void MainPanel::setAllLaneLengths (int steps)
 {
     for (auto* row : getLaneRows())
-        row->rightPanel.setLastStepValue ((double) steps);
+        row->rightPanel.setStepSizeValue ((double) steps);
 }
 
 //==============================================================================

@@ -7,6 +7,8 @@
 
 #include "lookandfeel/AnimatedControls.h"
 #include "lookandfeel/MirkSeq_ColorTheme.h"
+#include "panels/GlbSizeKnob.h"
+#include "panels/LaneRows.h"
 #include "panels/PanelHosts.h"
 
 #include <array>

@@ -3,7 +3,6 @@
 #include "BottomPanel.h"
 #include "MainPanel.h"
 #include "MenuPanel.h"
-#include "PanelStandIns.h"
 #include "VoMessageWindow.h"
 
 #include "core/HostIdentity.h"

@@ -2,6 +2,8 @@
 
 #include "core/MirkSeqAudioProcessor.h"
 #include "editor/BlurComp.h"
+#include "editor/PlatformSeams.h"
+#include "editor/PresetMenuItemId.h"
 #include "lookandfeel/AnimatedControls.h"
 #include "lookandfeel/VoCLAF_Base.h"
 #include "panels/PanelHosts.h"
@@ -99,10 +101,31 @@ public:
     void setStepLocksEnabled (bool enabled) override { stepLocksEnabled = enabled; }
 
     //==============================================================================
-    // Presets: the top bar's preset buttons call these.
+    // Presets: files, menus and navigation (EditorPresets.cpp).
+    void loadPresetFile (const juce::File& file);
+    void savePreset (int menuId);
+    void savePresetToChosenFile (const juce::File& chosen); // the save-as chooser's handler
+    void saveAsDefault();
+    void renamePreset();
+    void renamePresetTo (const juce::String& newName);
     void openGlobalMenu (juce::TextButton* button);
     void openPresetMenu (juce::TextButton* button);
+    void menuHandler (int itemId);
     void navigatePreset (bool next);
+    int findAdjacentPresetIndex (bool next, const juce::String& path, const juce::String& folder, const juce::String& name);
+    void loadPresetByIndex (int index);
+    juce::String findPresetFileByIndex (int index, const juce::String& folder);
+    juce::PopupMenu buildPresetActionMenu() const;
+    juce::PopupMenu buildPresetFolderMenu (const juce::String& folder, const juce::String& currentPath);
+
+    /** Choosers, the file browser and the preset dialogs; tests put their own in. */
+    PlatformSeams::Services platformServices;
+    /** Runs after "New preset" resets the state, to reset the scale section with it. */
+    std::function<void()> onNewPresetResetScale;
+
+    juce::StringArray presetFiles; // paths of the last scan; menu item id = index + 1
+    bool presetTicked = false;
+    // End of presets.
 
     //==============================================================================
     /** The user area of the display the given screen rectangle overlaps most, or nothing when no

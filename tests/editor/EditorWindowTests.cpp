@@ -14,15 +14,16 @@ TEST (EditorWindow, OpensAtTheSavedScaleAndSettlesWithinTheLimits)
     struct Case
     {
         float saved;
-        Size opened, afterLimits, withBottomPanel;
+        Size opened, afterLimits, settled, withBottomPanel;
     };
 
     // A saved scale below 0.4 opens at 0.4; the limits then raise it to 0.55 (662 x 227), which is
-    // saved, and the bottom panel adds 161 x scale.
+    // saved; the height then follows the saved scale (413 x 662 / 1205, truncated), and the bottom
+    // panel adds 161 x scale.
     const Case cases[] = {
-        { 1.0f, { 1205, 413 }, { 1205, 413 }, { 1205, 574 } },
-        { 2.0f, { 2410, 826 }, { 2410, 826 }, { 2410, 1148 } },
-        { 0.2f, { 482, 165 }, { 662, 227 }, { 662, 315 } },
+        { 1.0f, { 1205, 413 }, { 1205, 413 }, { 1205, 413 }, { 1205, 574 } },
+        { 2.0f, { 2410, 826 }, { 2410, 826 }, { 2410, 826 }, { 2410, 1148 } },
+        { 0.2f, { 482, 165 }, { 662, 227 }, { 662, 226 }, { 662, 315 } },
     };
 
     for (const auto& c : cases)
@@ -35,7 +36,8 @@ TEST (EditorWindow, OpensAtTheSavedScaleAndSettlesWithinTheLimits)
         MirkSeqAudioProcessorEditor editor (p, p.globalData, p.mainTree, p.undoManager, false);
         EXPECT_EQ (sizeOf (editor), c.opened) << c.saved;
 
-        TestEnvironment::pumpMessages (60);
+        // The host-resize set-up, 10 ms after opening.
+        editor.timerCallback (EditorTimerId::setUpHostResizing);
         EXPECT_EQ (sizeOf (editor), c.afterLimits) << c.saved;
         EXPECT_FLOAT_EQ (p.scaleFactor, (float) c.afterLimits.first / 1205.0f);
 
@@ -44,7 +46,8 @@ TEST (EditorWindow, OpensAtTheSavedScaleAndSettlesWithinTheLimits)
             EXPECT_NEAR (settingOnDisk (p, "window_scalefactor").getDoubleValue(), c.afterLimits.first / 1205.0, 1.0e-6);
         }
 
-        TestEnvironment::pumpMessages (100); // the start-up's own sizing for the 413 canvas
+        TestEnvironment::pumpMessages (200); // the start-up's own sizing for the 413 canvas
+        EXPECT_EQ (sizeOf (editor), c.settled) << c.saved;
 
         // Showing the bottom panel (here by the stored switch, as undo would) adds 161 x scale.
         p.mainTree.setProperty ("A_z", 0, nullptr);

@@ -196,29 +196,44 @@ TEST (MainPanel, ShiftButtonsRotateAllFiveRows)
     EXPECT_EQ (panel.shiftButtons[0].getTooltip(), "Shift the all active lanes values to the left.");
     EXPECT_EQ (panel.shiftButtons[1].getTooltip(), "Shift the all active lanes values to the right.");
 
-    for (auto* letter : laneLetters)
+    // Values each lane can hold: on/off for gate and hold, 0..1 for pitch and velocity, 0..127 for CC.
+    struct Lane
     {
-        p.mainTree.setProperty (juce::String (letter) + "_a", 3, nullptr);
-        for (int i = 0; i < 16; ++i)
-            p.mainTree.setProperty (juce::String (letter) + "_c" + juce::String (i), i + 1, nullptr);
-    }
-
-    auto steps = [&] (const char* letter) {
-        std::vector<int> values;
-        for (int i = 0; i < 5; ++i)
-            values.push_back ((int) p.mainTree.getProperty (juce::String (letter) + "_c" + juce::String (i)));
-        return values;
+        const char* letter;
+        double unit;
     };
 
-    // The four steps up to the last step rotate; the steps beyond stay.
+    const Lane lanes[] = { { "B", 0.0 }, { "C", 0.1 }, { "J", 0.0 }, { "F", 0.1 }, { "K", 10.0 } };
+
+    auto valueFor = [] (const Lane& lane, int step) {
+        return lane.unit == 0.0 ? (step == 0 || step == 4 ? 1.0 : 0.0) : lane.unit * (step + 1);
+    };
+
+    for (const auto& lane : lanes)
+    {
+        p.mainTree.setProperty (juce::String (lane.letter) + "_a", 3, nullptr);
+        for (int i = 0; i < 5; ++i)
+            p.mainTree.setProperty (juce::String (lane.letter) + "_c" + juce::String (i), valueFor (lane, i), nullptr);
+    }
+
+    TestEnvironment::pumpMessages (20);
+
+    // The steps up to the last step (3) rotate; the steps beyond stay.
+    auto expectSteps = [&] (std::array<int, 5> order) {
+        for (const auto& lane : lanes)
+            for (int i = 0; i < 5; ++i)
+                EXPECT_NEAR ((double) p.mainTree.getProperty (juce::String (lane.letter) + "_c" + juce::String (i)),
+                             valueFor (lane, order[(size_t) i]), 1.0e-6)
+                    << lane.letter << i;
+    };
+
     panel.shiftButtons[0].triggerClick();
     TestEnvironment::pumpMessages (5);
-    for (auto* letter : laneLetters)
-        EXPECT_EQ (steps (letter), (std::vector<int> { 2, 3, 4, 1, 5 })) << letter;
+    expectSteps ({ 1, 2, 3, 0, 4 });
 
     panel.shiftButtons[1].triggerClick();
+    TestEnvironment::pumpMessages (5);
     panel.shiftButtons[1].triggerClick();
     TestEnvironment::pumpMessages (5);
-    for (auto* letter : laneLetters)
-        EXPECT_EQ (steps (letter), (std::vector<int> { 4, 1, 2, 3, 5 })) << letter;
+    expectSteps ({ 3, 0, 1, 2, 4 });
 }

@@ -32,14 +32,18 @@ namespace TestEnvironment
         folder.createDirectory();
         folder.getChildFile (".config").createDirectory();
         folder.getChildFile ("Documents").createDirectory();
+        folder.getChildFile ("tmp").createDirectory();
 
 #if JUCE_WINDOWS
         _putenv_s ("USERPROFILE", folder.getFullPathName().toRawUTF8());
         _putenv_s ("APPDATA", folder.getChildFile (".config").getFullPathName().toRawUTF8());
+        _putenv_s ("TEMP", folder.getChildFile ("tmp").getFullPathName().toRawUTF8());
+        _putenv_s ("TMP", folder.getChildFile ("tmp").getFullPathName().toRawUTF8());
 #else
         setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
         setenv ("XDG_CONFIG_HOME", folder.getChildFile (".config").getFullPathName().toRawUTF8(), 1);
         setenv ("XDG_DATA_HOME", folder.getChildFile (".local/share").getFullPathName().toRawUTF8(), 1);
+        setenv ("TMPDIR", folder.getChildFile ("tmp").getFullPathName().toRawUTF8(), 1);
         unsetenv ("XDG_DOCUMENTS_DIR");
 #endif
 

@@ -6,9 +6,9 @@
 
 namespace TestEnvironment
 {
-    /** Points HOME and the XDG folders at a fresh temporary folder, so no test ever reads or writes
-        the user's real settings, documents or presets. Called once by the test main before JUCE
-        starts. */
+    /** Points HOME, the XDG folders and the temporary folder at a fresh folder of its own, so no test
+        ever reads or writes the user's real settings, documents or presets, nor meets another test's
+        files. Called once by the test main before JUCE starts. */
     juce::File isolateHomeFolder();
 
     /** Keeps the run headless: on Linux DISPLAY names no server unless VURE_TEST_DISPLAY hands

@@ -8,7 +8,9 @@
 #   LINUX_BUILD    the Linux CMake build (with vure-host and "Varnex Vure.so" built)
 #   WINDOWS_BUILD  the folder tools/windows/build.sh built into
 #   STATE          state files to play (default: the demo pattern, and a pattern that uses every
-#                  deterministic lane with its own length and direction, swing and two CC lanes)
+#                  deterministic lane with its own length and direction, swing and two CC lanes;
+#                  then, under the first transport only, a preset file that the Linux library's
+#                  preset writer saved)
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
@@ -17,8 +19,13 @@ linux_build="$(cd "${1:?usage: compare-midi.sh LINUX_BUILD WINDOWS_BUILD [STATE.
 windows_build="$(cd "${2:?usage: compare-midi.sh LINUX_BUILD WINDOWS_BUILD [STATE...]}" && pwd)"
 shift 2
 states=("$@")
+linux_saved_preset=""
 if [ ${#states[@]} -eq 0 ]; then
-    states=("$root/tools/vure-host/demo.davedade" "$root/tests/fixtures/platform-compare.davedade")
+    # The unit tests prove that loading the preset and saving it with "Save Preset" rewrites the
+    # same bytes, so it is what the Linux library writes; it holds the second pattern, so one
+    # transport is enough to show that the DLL reads it.
+    linux_saved_preset="$root/tests/fixtures/presets/linux-saved.davedade"
+    states=("$root/tools/vure-host/demo.davedade" "$root/tests/fixtures/platform-compare.davedade" "$linux_saved_preset")
 fi
 
 linux_host="$linux_build/tools/vure-host/vure-host"
@@ -82,6 +89,9 @@ same_midi() {
 for state in "${states[@]}"; do
     name="$(basename "$state")"
     for transport in "${transports[@]}"; do
+        if [ "$state" = "$linux_saved_preset" ] && [ "$transport" != "${transports[0]}" ]; then
+            continue
+        fi
         read -r bpm timesig rate block bars <<<"$transport"
         cases=$((cases + 1))
         case_dir="$work/$cases"

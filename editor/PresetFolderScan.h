@@ -1,0 +1,43 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** The preset files below a preset folder, as the preset menu shows them and navigation steps
+    through them.
+
+    Order: a folder's sub-folders first (sorted by path, letter case ignored), each as a sub-menu
+    holding the same arrangement one level down, then the folder's own preset files (sorted the
+    same way). Item ids count from 1 in that order, depth first, and index the list of paths.
+
+    The scan never follows a folder link back into a folder it is already inside, and goes no deeper
+    than maxFolderDepth levels of sub-folders, so a link loop or a huge tree cannot hang the editor.
+*/
+class PresetFolderScan
+{
+public:
+    /** extension: the preset file extension with its dot; matched without regard to letter case. */
+    explicit PresetFolderScan (juce::String extension);
+
+    static constexpr int maxFolderDepth = 8;
+
+    /** Scans folder and fills menu and files (both are appended to). The first file whose full path
+        equals currentPath exactly is ticked, unless ticked is already set; ticked tells whether an
+        item is ticked. With includeOwnFiles false the files lying directly in folder are left out
+        (its sub-folders are still scanned in full). */
+    void scan (const juce::File& folder, const juce::String& currentPath, bool includeOwnFiles,
+               juce::PopupMenu& menu, juce::StringArray& files, bool& ticked) const;
+
+    bool isPresetFile (const juce::File& file) const;
+
+    /** The 1-based index of the preset after (next) or before the current one in list, wrapping
+        around; the current one is path, or, when path is empty, the first entry whose name (file
+        name without extension) equals name exactly. With no current one, next gives the first and
+        previous the last. 0 when the list is empty and there is a current path. */
+    static int adjacentIndex (bool next, const juce::StringArray& list, const juce::String& path, const juce::String& name);
+
+private:
+    void scanFolder (const juce::File& folder, int depth, juce::StringArray& enclosing, const juce::String& currentPath,
+                     bool includeOwnFiles, juce::PopupMenu& menu, juce::StringArray& files, bool& ticked) const;
+
+    juce::String extension;
+};

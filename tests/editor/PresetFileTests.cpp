@@ -1,0 +1,499 @@
+#include "PresetTestSupport.h"
+
+using namespace PresetTest;
+
+namespace
+{
+    juce::MemoryBlock bytesOf (const juce::File& file)
+    {
+        juce::MemoryBlock data;
+        file.loadFileAsData (data);
+        return data;
+    }
+}
+
+//==============================================================================
+// Loading
+
+TEST (PresetFiles, LoadingShowsTheFileNameAndAdoptsTheFile)
+{
+    PresetEditor t;
+    const auto file = t.writePreset (t.presetFolder.getChildFile ("Keys/Bass.davedade"), 0.25, "Lead");
+
+    t.editor().loadPresetFile (file);
+
+    EXPECT_EQ (t.current(), (PresetEditor::Current { file.getFullPathName(), file.getParentDirectory().getFullPathName(), "Bass", 0.25 }));
+}
+
+TEST (PresetFiles, WhatIsNotAPresetChangesNothing)
+{
+    PresetEditor t;
+    const auto preset = t.writePreset (t.presetFolder.getChildFile ("Bass.davedade"), 0.25);
+    t.editor().loadPresetFile (preset);
+    const auto before = t.current();
+
+    const auto folder = t.scratch.folder.getChildFile ("Other");
+    folder.createDirectory();
+    const auto write = [&] (const char* name, const char* text) {
+        const auto f = folder.getChildFile (name);
+        f.replaceWithText (text);
+        return f;
+    };
+
+    const juce::File notPresets[] = {
+        write ("Notes.davedade", "just some text, not XML"),
+        write ("Scale.davedade", "<?xml version=\"1.0\"?>\n<Preset sc_presetname=\"Minor\" root=\"1\"/>"),
+        write ("Broken.davedade", "<DAVEDADE pname=\"x\"><maintree F_c3=\"0.5\"></DAVEDADE>"),
+        write ("Empty.davedade", ""),
+        folder.getChildFile ("Missing.davedade"),
+        folder,
+        juce::File(),
+    };
+
+    for (const auto& file : notPresets)
+    {
+        t.editor().loadPresetFile (file);
+        EXPECT_EQ (t.current(), before) << file.getFileName();
+    }
+
+    // A later rename acts on the preset, never on the foreign file.
+    t.editor().renamePresetTo ("Lead");
+    EXPECT_TRUE (notPresets[1].existsAsFile());
+    EXPECT_TRUE (t.presetFolder.getChildFile ("Lead.davedade").existsAsFile());
+
+    // The tag is compared without regard to letter case.
+    const auto lowerCase = write ("Lower.davedade", "<davedade pname=\"x\"><maintree F_c3=\"0.5\"/></davedade>");
+    t.editor().loadPresetFile (lowerCase);
+    EXPECT_EQ (t.current().path, lowerCase.getFullPathName());
+    EXPECT_EQ (t.current().name, "Lower");
+}
+
+TEST (PresetFiles, APresetSavedLoadsIntoAFreshInstanceAndSavesByteIdentical)
+{
+    juce::File saved;
+    juce::MemoryBlock first;
+
+    {
+        PresetEditor a;
+        a.host.setParameter ("A_f", 0.3f);
+        StateTest::setMain (a.p(), "Y_a", 4);
+        ASSERT_TRUE (TestEnvironment::pumpMessagesUntil ([&] { return a.p().globalData.shownPattern.get() == 4; }));
+        a.setMarker (0.625);
+        a.p().mainTree.setProperty ("C_c7", 0.75, nullptr);
+
+        a.editor().savePreset (PresetMenuItemId::savePresetAs);
+        saved = a.scratch.folder.getSiblingFile ("roundtrip-" + juce::Uuid().toString()).getChildFile ("Song.davedade");
+        a.chooser->choose (saved);
+        first = bytesOf (saved);
+        ASSERT_GT (first.getSize(), 1000u);
+    }
+
+    PresetEditor b;
+    b.editor().loadPresetFile (saved);
+    EXPECT_EQ (b.current().name, "Song");
+    EXPECT_EQ (b.marker(), 0.625);
+
+    b.editor().savePreset (PresetMenuItemId::savePreset);
+    EXPECT_TRUE (b.chooser->requests.empty());
+    const auto second = bytesOf (saved);
+    EXPECT_TRUE (second == first) << StateTest::firstDifference (second, first);
+    saved.getParentDirectory().deleteRecursively();
+}
+
+TEST (PresetFiles, TheSharedPlatformPresetIsWhatTheLibraryWrites)
+{
+    // The preset that the Windows comparison plays was saved by the Linux library: loading it and
+    // saving it again gives the same bytes.
+    PresetEditor t;
+    const auto fixture = juce::File (VURE_FIXTURE_DIR).getChildFile ("presets/linux-saved.davedade");
+    const auto copy = t.presetFolder.getChildFile ("linux-saved.davedade");
+    ASSERT_TRUE (copy.getParentDirectory().createDirectory());
+    ASSERT_TRUE (fixture.copyFileTo (copy));
+
+    t.editor().loadPresetFile (copy);
+    ASSERT_EQ (t.current().path, copy.getFullPathName());
+    t.editor().savePreset (PresetMenuItemId::savePreset);
+
+    const auto expected = bytesOf (fixture);
+    const auto actual = bytesOf (copy);
+    EXPECT_TRUE (actual == expected) << StateTest::firstDifference (actual, expected);
+}
+
+//==============================================================================
+// Save Preset
+
+TEST (PresetFiles, SavePresetOverwritesOnlyTheCurrentPresetFile)
+{
+    PresetEditor t;
+    const auto bass = t.writePreset (t.presetFolder.getChildFile ("Bass.davedade"), 0.25);
+    t.editor().loadPresetFile (bass);
+    t.setMarker (0.5);
+
+    t.editor().savePreset (PresetMenuItemId::savePreset);
+    EXPECT_TRUE (t.chooser->requests.empty());
+    EXPECT_EQ (PresetEditor::markerIn (bass), 0.5);
+    EXPECT_EQ (PresetEditor::storedNameIn (bass), "Bass");
+
+    // A state opened under another extension: its ".davedade" sibling is another file and stays.
+    const auto xml = t.writePreset (t.presetFolder.getChildFile ("Bass.xml"), 0.75);
+    t.editor().loadPresetFile (xml);
+    t.editor().savePreset (PresetMenuItemId::savePreset);
+    EXPECT_EQ (PresetEditor::markerIn (bass), 0.5);
+    EXPECT_EQ (PresetEditor::markerIn (xml), 0.75);
+    ASSERT_EQ (t.chooser->requests.size(), 1u);
+    t.chooser->choose ({});
+
+    // The current file deleted meanwhile: the save goes to the chooser, nothing is written.
+    t.editor().loadPresetFile (bass);
+    bass.deleteFile();
+    t.editor().savePreset (PresetMenuItemId::savePreset);
+    EXPECT_FALSE (bass.exists());
+    EXPECT_EQ (t.chooser->requests.size(), 2u);
+}
+
+TEST (PresetFiles, SavePresetWithoutACurrentPresetOpensTheSaveAsChooser)
+{
+    PresetEditor t;
+    t.presetFolder.createDirectory();
+    t.editor().menuHandler (PresetMenuItemId::newPreset);
+    t.editor().savePreset (PresetMenuItemId::savePreset);
+
+    ASSERT_EQ (t.chooser->requests.size(), 1u);
+    const auto& request = t.chooser->requests[0];
+    EXPECT_EQ (request.title, "Save preset as...");
+    EXPECT_EQ (request.filePatterns, "*");
+    EXPECT_EQ (request.startLocation, t.presetFolder);
+    EXPECT_EQ (request.flags, juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                                  | juce::FileBrowserComponent::warnAboutOverwriting);
+    EXPECT_EQ (request.parent, &t.editor());
+
+    // Once a preset is current, the chooser starts in its folder.
+    const auto other = t.writePreset (t.scratch.folder.getChildFile ("Elsewhere/Pad.davedade"), 0.1);
+    t.editor().loadPresetFile (other);
+    t.editor().savePreset (PresetMenuItemId::savePresetAs);
+    ASSERT_EQ (t.chooser->requests.size(), 2u);
+    EXPECT_EQ (t.chooser->requests[1].startLocation, other.getParentDirectory());
+}
+
+//==============================================================================
+// Save Preset as...
+
+TEST (PresetFiles, SaveAsNamesTheFileAsChosenWithTheExtension)
+{
+    struct Case
+    {
+        const char* chosen;
+        const char* written;
+        const char* name;
+    };
+
+    // Folders are used as chosen (and created); only the file name is cleaned.
+    const Case cases[] = {
+        { "Bass", "Bass.davedade", "Bass" },
+        { "Bass.txt", "Bass.txt.davedade", "Bass.txt" },
+        { "Bass.DAVEDADE", "Bass.DAVEDADE", "Bass" },
+        { "Live, Set/Bass", "Live, Set/Bass.davedade", "Bass" },
+        { "Deep/er/Lead?*.davedade", "Deep/er/Lead.davedade", "Lead" },
+        { "  Pad  ", "Pad.davedade", "Pad" },
+    };
+
+    for (const auto& c : cases)
+    {
+        PresetEditor t;
+        t.setMarker (0.5);
+        const auto root = t.scratch.folder.getChildFile ("Chosen");
+
+        t.editor().savePreset (PresetMenuItemId::savePresetAs);
+        t.chooser->choose (root.getChildFile (c.chosen));
+
+        const auto written = root.getChildFile (c.written);
+        EXPECT_TRUE (written.existsAsFile()) << c.chosen;
+        EXPECT_EQ (PresetEditor::markerIn (written), 0.5) << c.chosen;
+        EXPECT_EQ (PresetEditor::storedNameIn (written), c.name) << c.chosen;
+        EXPECT_EQ (t.current(), (PresetEditor::Current { written.getFullPathName(), written.getParentDirectory().getFullPathName(), c.name, 0.5 }))
+            << c.chosen;
+        EXPECT_EQ (written.getParentDirectory().findChildFiles (juce::File::findFiles, false, "*").size(), 1) << c.chosen;
+    }
+}
+
+TEST (PresetFiles, SaveAsWritesNothingAndChangesNothingWhenItCannot)
+{
+    PresetEditor t;
+    const auto bass = t.writePreset (t.presetFolder.getChildFile ("Bass.davedade"), 0.25);
+    t.editor().loadPresetFile (bass);
+    t.setMarker (0.5);
+    const auto before = t.current();
+
+    const auto aFile = t.scratch.folder.getChildFile ("plain.txt");
+    aFile.replaceWithText ("x");
+    const auto filesWithPlain = t.filesBelowScratch();
+
+    // Dismissed; no name left (alone, blank, or once cleaned); a device name on Windows; a folder
+    // that cannot be made because a file has its name.
+    const juce::File refused[] = {
+        juce::File(),
+        t.presetFolder.getChildFile (".davedade"),
+        t.presetFolder.getChildFile ("   "),
+        t.presetFolder.getChildFile ("?*"),
+        t.presetFolder.getChildFile ("CON"),
+        aFile.getChildFile ("Bass"),
+    };
+
+    for (const auto& chosen : refused)
+    {
+        t.editor().savePreset (PresetMenuItemId::savePresetAs);
+        t.chooser->choose (chosen);
+        EXPECT_EQ (t.current(), before) << chosen.getFullPathName();
+        EXPECT_EQ (t.filesBelowScratch(), filesWithPlain) << chosen.getFullPathName();
+    }
+
+    EXPECT_EQ (PresetEditor::markerIn (bass), 0.25);
+}
+
+TEST (PresetFiles, SaveAsAsksBeforeTheAddedExtensionReplacesAPreset)
+{
+    PresetEditor t;
+    const auto bass = t.writePreset (t.presetFolder.getChildFile ("Bass.davedade"), 0.25);
+    t.setMarker (0.5);
+    const auto before = t.current();
+
+    t.dialogs.confirmAnswer = false;
+    t.editor().savePreset (PresetMenuItemId::savePresetAs);
+    t.chooser->choose (t.presetFolder.getChildFile ("Bass"));
+    EXPECT_EQ (t.dialogs.questions.size(), 1);
+    EXPECT_EQ (PresetEditor::markerIn (bass), 0.25);
+    EXPECT_EQ (t.current(), before);
+
+    t.dialogs.confirmAnswer = true;
+    t.editor().savePreset (PresetMenuItemId::savePresetAs);
+    t.chooser->choose (t.presetFolder.getChildFile ("Bass"));
+    EXPECT_EQ (t.dialogs.questions.size(), 2);
+    EXPECT_EQ (PresetEditor::markerIn (bass), 0.5);
+    EXPECT_EQ (t.current().path, bass.getFullPathName());
+
+    // The name as chosen was covered by the chooser's own question: not asked again.
+    t.editor().savePreset (PresetMenuItemId::savePresetAs);
+    t.chooser->choose (bass);
+    EXPECT_EQ (t.dialogs.questions.size(), 2);
+}
+
+//==============================================================================
+// Default state file and new preset
+
+TEST (PresetFiles, SaveAsDefaultWritesTheFileThatNewPresetLoads)
+{
+    PresetEditor t;
+    const auto bass = t.writePreset (t.scratch.folder.getChildFile ("Bass.davedade"), 0.1);
+    t.editor().loadPresetFile (bass);
+    t.setMarker (0.375);
+    const auto before = t.current();
+
+    ASSERT_FALSE (t.presetFolder.exists());
+    t.editor().menuHandler (PresetMenuItemId::saveAsDefault);
+
+    const auto defaultFile = t.presetFolder.getChildFile ("Default.varnextemp");
+    EXPECT_TRUE (defaultFile.existsAsFile());
+    EXPECT_EQ (PresetEditor::storedNameIn (defaultFile), "New Preset");
+    EXPECT_EQ (t.current(), before);
+    EXPECT_EQ (t.filesBelowScratch(), "Bass.davedade Presets Presets/Default.varnextemp");
+
+    t.setMarker (0.875);
+    t.editor().menuHandler (PresetMenuItemId::newPreset);
+    EXPECT_EQ (t.marker(), 0.375);
+    EXPECT_EQ (t.p().getPresetName(), "New Preset");
+    EXPECT_EQ (t.p().currentPresetPath, "");
+    EXPECT_EQ (t.p().currentPresetFolder, before.folder);
+
+    // Without a default state file, a new preset is the empty one.
+    defaultFile.deleteFile();
+    t.editor().menuHandler (PresetMenuItemId::newPreset);
+    EXPECT_EQ (t.p().getPresetName(), "Preset Sequence");
+}
+
+TEST (PresetFiles, NewPresetResetsTheScaleSectionAfterTheState)
+{
+    PresetEditor t;
+    t.p().mainTree.setProperty ("Z_d", 5, nullptr);
+    juce::var rootSeen;
+    t.editor().onNewPresetResetScale = [&] { rootSeen = t.p().mainTree.getProperty ("Z_d"); };
+
+    t.editor().menuHandler (PresetMenuItemId::newPreset);
+    EXPECT_EQ ((int) rootSeen, 1);
+}
+
+//==============================================================================
+// Rename
+
+TEST (PresetFiles, RenameWritesTheNewFileAndThenDeletesTheOld)
+{
+    PresetEditor t;
+    const auto bass = t.writePreset (t.presetFolder.getChildFile ("Bass/Bass.davedade"), 0.25);
+    t.editor().loadPresetFile (bass);
+    t.setMarker (0.5);
+
+    t.dialogs.nameToType = "  Lead ";
+    t.editor().menuHandler (PresetMenuItemId::rename);
+    ASSERT_EQ (t.dialogs.namesShown.joinIntoString (" "), "Bass");
+
+    const auto lead = t.presetFolder.getChildFile ("Bass/Lead.davedade");
+    EXPECT_FALSE (bass.exists());
+    EXPECT_EQ (PresetEditor::markerIn (lead), 0.5);
+    EXPECT_EQ (PresetEditor::storedNameIn (lead), "Lead");
+    EXPECT_EQ (t.current(), (PresetEditor::Current { lead.getFullPathName(), lead.getParentDirectory().getFullPathName(), "Lead", 0.5 }));
+    EXPECT_EQ (t.filesBelowScratch(), "Presets Presets/Bass Presets/Bass/Lead.davedade");
+}
+
+TEST (PresetFiles, RenameRefusesNamesThatAreNoFileName)
+{
+    PresetEditor t;
+    const auto bass = t.writePreset (t.presetFolder.getChildFile ("Bass.davedade"), 0.25);
+    t.editor().loadPresetFile (bass);
+    const auto before = t.current();
+    const auto files = t.filesBelowScratch();
+
+    for (const auto* name : { "", "   ", ".", "..", " .. ", "a/b", "../Bass", "a\\b", "a:b", "a?", "a*", "a<b", "a|b",
+                              "a\"b", "a\tb", "CON", "nul.x", "LPT1" })
+    {
+        t.editor().renamePresetTo (name);
+        EXPECT_EQ (t.current(), before) << name;
+        EXPECT_EQ (t.filesBelowScratch(), files) << name;
+    }
+
+    // A name the file system cannot hold: the write fails and the old file stays current.
+    t.editor().renamePresetTo (juce::String::repeatedString ("n", 300));
+    EXPECT_EQ (t.current(), before);
+    EXPECT_EQ (t.filesBelowScratch(), files);
+}
+
+TEST (PresetFiles, RenameToItsOwnNameKeepsTheOnlyCopy)
+{
+    PresetEditor t;
+    const auto bass = t.writePreset (t.presetFolder.getChildFile ("Bass.davedade"), 0.25);
+    t.editor().loadPresetFile (bass);
+    t.setMarker (0.5);
+
+    t.editor().renamePresetTo ("Bass");
+    EXPECT_TRUE (bass.existsAsFile());
+    EXPECT_EQ (PresetEditor::markerIn (bass), 0.5);
+    EXPECT_EQ (t.current().path, bass.getFullPathName());
+    EXPECT_EQ (t.filesBelowScratch(), "Presets Presets/Bass.davedade");
+
+    // Only letter case differs: on a file system that tells them apart the old spelling goes, on
+    // one that does not the file is respelled; either way one copy with the new spelling remains.
+    t.editor().renamePresetTo ("BASS");
+    const auto upper = t.presetFolder.getChildFile ("BASS.davedade");
+    EXPECT_EQ (t.filesBelowScratch(), "Presets Presets/BASS.davedade");
+    EXPECT_EQ (PresetEditor::markerIn (upper), 0.5);
+    EXPECT_EQ (t.current().path, upper.getFullPathName());
+    EXPECT_EQ (t.current().name, "BASS");
+}
+
+TEST (PresetFiles, RenameOntoAnotherPresetAsksFirst)
+{
+    PresetEditor t;
+    const auto bass = t.writePreset (t.presetFolder.getChildFile ("Bass.davedade"), 0.25);
+    const auto lead = t.writePreset (t.presetFolder.getChildFile ("Lead.davedade"), 0.75);
+    t.editor().loadPresetFile (bass);
+    t.setMarker (0.5);
+    const auto before = t.current();
+
+    t.dialogs.confirmAnswer = false;
+    t.editor().renamePresetTo ("Lead");
+    EXPECT_EQ (t.dialogs.questions.size(), 1);
+    EXPECT_EQ (t.current(), before);
+    EXPECT_EQ (PresetEditor::markerIn (bass), 0.25);
+    EXPECT_EQ (PresetEditor::markerIn (lead), 0.75);
+
+    // A folder of that name is never replaced.
+    t.presetFolder.getChildFile ("Pads.davedade").createDirectory();
+    t.editor().renamePresetTo ("Pads");
+    EXPECT_EQ (t.dialogs.questions.size(), 1);
+    EXPECT_EQ (t.current(), before);
+
+    t.dialogs.confirmAnswer = true;
+    t.editor().renamePresetTo ("Lead");
+    EXPECT_FALSE (bass.exists());
+    EXPECT_EQ (PresetEditor::markerIn (lead), 0.5);
+    EXPECT_EQ (t.current().path, lead.getFullPathName());
+}
+
+TEST (PresetFiles, RenameNeedsAnExistingCurrentPreset)
+{
+    PresetEditor t;
+    t.dialogs.nameToType = "Lead";
+    t.editor().renamePreset();
+    EXPECT_TRUE (t.dialogs.namesShown.isEmpty());
+
+    const auto bass = t.writePreset (t.presetFolder.getChildFile ("Bass.davedade"), 0.25);
+    t.editor().loadPresetFile (bass);
+    bass.deleteFile();
+    t.editor().renamePreset();
+    t.editor().renamePresetTo ("Lead");
+    EXPECT_TRUE (t.dialogs.namesShown.isEmpty());
+    EXPECT_FALSE (t.presetFolder.getChildFile ("Lead.davedade").exists());
+}
+
+//==============================================================================
+// Open preset, the preset folder
+
+TEST (PresetFiles, OpenPresetChoosesAFileAndLoadsIt)
+{
+    PresetEditor t;
+    const auto bass = t.writePreset (t.presetFolder.getChildFile ("Keys/Bass.davedade"), 0.25);
+
+    t.editor().menuHandler (PresetMenuItemId::openPreset);
+    ASSERT_EQ (t.chooser->requests.size(), 1u);
+    EXPECT_EQ (t.chooser->requests[0].title, "");
+    EXPECT_EQ (t.chooser->requests[0].filePatterns, "*.davedade");
+    EXPECT_EQ (t.chooser->requests[0].startLocation, t.presetFolder);
+    EXPECT_EQ (t.chooser->requests[0].flags, juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles);
+    EXPECT_EQ (t.chooser->requests[0].parent, nullptr);
+    t.chooser->choose (bass);
+    EXPECT_EQ (t.current().path, bass.getFullPathName());
+
+    t.editor().menuHandler (PresetMenuItemId::openPreset);
+    EXPECT_EQ (t.chooser->requests[1].startLocation, bass.getParentDirectory());
+    t.chooser->choose ({});
+    EXPECT_EQ (t.current().path, bass.getFullPathName());
+}
+
+TEST (PresetFiles, OpenPresetFolderShowsTheFolderOfTheCurrentPresetOrThePresetFolder)
+{
+    PresetEditor t;
+    t.editor().menuHandler (PresetMenuItemId::openPresetFolder);
+    EXPECT_TRUE (t.opener->opened.isEmpty()); // the preset folder does not exist yet
+
+    const auto bass = t.writePreset (t.presetFolder.getChildFile ("Keys/Bass.davedade"), 0.25);
+    t.editor().menuHandler (PresetMenuItemId::openPresetFolder);
+    t.editor().loadPresetFile (bass);
+    t.editor().menuHandler (PresetMenuItemId::openPresetFolder);
+    bass.deleteFile();
+    t.editor().menuHandler (PresetMenuItemId::openPresetFolder);
+
+    EXPECT_EQ (t.opener->opened, juce::Array<juce::File> ({ t.presetFolder, bass.getParentDirectory(), t.presetFolder }));
+}
+
+TEST (PresetFiles, SetPresetFolderTakesTheChosenFolder)
+{
+    PresetEditor t;
+    juce::File start;
+    std::function<void (const juce::File&)> handler;
+    t.p().launchFolderChooser = [&] (const juce::File& s, std::function<void (const juce::File&)> h) {
+        start = s;
+        handler = std::move (h);
+    };
+
+    t.editor().menuHandler (PresetMenuItemId::setPresetFolder);
+    ASSERT_NE (handler, nullptr);
+    EXPECT_EQ (start, t.scratch.folder);
+
+    const auto chosen = t.scratch.folder.getChildFile ("Mine");
+    t.writePreset (chosen.getChildFile ("Pads/Warm.davedade"), 0.25);
+    handler (chosen);
+    EXPECT_EQ (t.p().presetFolder.toString(), chosen.getFullPathName());
+
+    // The next menu lists the new folder.
+    const auto menu = t.editor().buildPresetFolderMenu (t.p().presetFolder.toString(), {});
+    EXPECT_EQ (t.editor().presetFiles.joinIntoString (" "), chosen.getChildFile ("Pads/Warm.davedade").getFullPathName());
+    EXPECT_EQ (menu.getNumItems(), 1);
+}

@@ -1,0 +1,157 @@
+#pragma once
+
+#include "core/StateTestSupport.h"
+#include "editor/MirkSeqAudioProcessorEditor.h"
+
+#include <vector>
+
+/** Stand-ins for the platform's choosers, file browser and dialogs, and an editor wired to them. */
+namespace PresetTest
+{
+    /** Records every request; the test plays the user by calling choose. */
+    struct FakeFileChooser : PlatformSeams::FileChooserLauncher
+    {
+        void launch (const PlatformSeams::ChooserRequest& request, PlatformSeams::ChooserHandler handler) override
+        {
+            requests.push_back (request);
+            pending = std::move (handler);
+        }
+
+        /** Hands the pending request its answer (juce::File() = dismissed). */
+        void choose (const juce::File& file)
+        {
+            ASSERT_NE (pending, nullptr) << "no chooser is open";
+            auto handler = std::move (pending);
+            pending = nullptr;
+            handler (file);
+        }
+
+        std::vector<PlatformSeams::ChooserRequest> requests;
+        PlatformSeams::ChooserHandler pending;
+    };
+
+    struct RecordingFolderOpener : PlatformSeams::FolderOpener
+    {
+        bool openFolder (const juce::File& folder) override
+        {
+            opened.add (folder);
+            return true;
+        }
+
+        juce::Array<juce::File> opened;
+    };
+
+    /** Answers questions and name requests at once, as scripted, and records them. */
+    struct ScriptedDialogs
+    {
+        bool confirmAnswer = false;
+        juce::StringArray questions;
+        juce::StringArray namesShown;
+        juce::String nameToType;
+    };
+
+    /** A processor in the host harness with its editor, whose preset folder is "Presets" in a
+        scratch folder (not created). */
+    struct PresetEditor
+    {
+        PresetEditor()
+        {
+            p().presetFolder = presetFolder.getFullPathName();
+            editorHolder.reset (dynamic_cast<MirkSeqAudioProcessorEditor*> (p().createEditor()));
+
+            auto chooserHolder = std::make_unique<FakeFileChooser>();
+            chooser = chooserHolder.get();
+            editor().platformServices.fileChooser = std::move (chooserHolder);
+
+            auto openerHolder = std::make_unique<RecordingFolderOpener>();
+            opener = openerHolder.get();
+            editor().platformServices.folderOpener = std::move (openerHolder);
+
+            editor().platformServices.confirm = [this] (const juce::String&, const juce::String& message,
+                                                        const juce::String&, std::function<void (bool)> onAnswer) {
+                dialogs.questions.add (message);
+                onAnswer (dialogs.confirmAnswer);
+            };
+
+            editor().platformServices.askForName = [this] (const juce::String& current, std::function<void (const juce::String&)> onName) {
+                dialogs.namesShown.add (current);
+                onName (dialogs.nameToType);
+            };
+        }
+
+        MirkSeqAudioProcessor& p() { return host.processor(); }
+        MirkSeqAudioProcessorEditor& editor() { return *editorHolder; }
+
+        /** A marker in the main tree that a state carries: a velocity step's value. */
+        void setMarker (double value) { p().mainTree.setProperty ("F_c3", value, nullptr); }
+        double marker() { return (double) p().mainTree.getProperty ("F_c3", -1.0); }
+
+        /** Writes a preset file holding the marker, then sets the live marker back to what it was. */
+        juce::File writePreset (const juce::File& file, double markerValue, const juce::String& storedName = {})
+        {
+            const auto live = marker();
+            setMarker (markerValue);
+            EXPECT_TRUE (p().writeStateFile (file, storedName.isEmpty() ? file.getFileNameWithoutExtension() : storedName));
+            setMarker (live);
+            return file;
+        }
+
+        /** The marker a preset file holds (-1 when it has none or is not a state). */
+        static double markerIn (const juce::File& file)
+        {
+            const auto element = StateXml::readFile (file);
+
+            if (element == nullptr)
+                return -1.0;
+
+            const auto* tree = StateXml::findChild (*element, "maintree");
+            return tree != nullptr ? tree->getDoubleAttribute ("F_c3", -1.0) : -1.0;
+        }
+
+        static juce::String storedNameIn (const juce::File& file)
+        {
+            const auto element = StateXml::readFile (file);
+            return element != nullptr ? element->getStringAttribute ("pname") : juce::String();
+        }
+
+        /** The current preset as the editor and the processor see it. */
+        struct Current
+        {
+            juce::String path, folder, name;
+            double marker;
+
+            bool operator== (const Current& o) const
+            {
+                return path == o.path && folder == o.folder && name == o.name && marker == o.marker;
+            }
+        };
+
+        Current current() { return { p().currentPresetPath, p().currentPresetFolder, p().getPresetName(), marker() }; }
+
+        /** Every file and folder below the scratch folder, hidden ones included, as relative paths
+            in one line. */
+        juce::String filesBelowScratch()
+        {
+            juce::StringArray names;
+
+            for (const auto& f : scratch.folder.findChildFiles (juce::File::findFilesAndDirectories, true, "*", juce::File::FollowSymlinks::no))
+                names.add (f.getRelativePathFrom (scratch.folder));
+
+            names.sort (false);
+            return names.joinIntoString (" ");
+        }
+
+        StateTest::ScratchFolder scratch;
+        juce::File presetFolder = scratch.folder.getChildFile ("Presets");
+        HostHarness host;
+        std::unique_ptr<MirkSeqAudioProcessorEditor> editorHolder;
+        FakeFileChooser* chooser = nullptr;
+        RecordingFolderOpener* opener = nullptr;
+        ScriptedDialogs dialogs;
+    };
+
+    inline void PrintTo (const PresetEditor::Current& c, std::ostream* os)
+    {
+        *os << "{path \"" << c.path << "\", folder \"" << c.folder << "\", name \"" << c.name << "\", marker " << c.marker << "}";
+    }
+}

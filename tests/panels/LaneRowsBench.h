@@ -1,0 +1,127 @@
+#pragma once
+
+// The five lane rows as the main panel builds and places them, inside a stand-in for the editor
+// window (the step editors take right presses only inside a plug-in editor), over a real processor
+// in the host harness.
+
+#include "gui/GuiBench.h"
+#include "harness/HostHarness.h"
+#include "harness/TestEnvironment.h"
+#include "lookandfeel/RealtimeModifiers.h"
+#include "panels/LaneRows.h"
+#include "panels/PanelHosts.h"
+
+#include "core/MirkSeqAudioProcessor.h"
+
+class LaneRowsBench : public juce::AudioProcessorEditor,
+                      public SeqEditorBase,
+                      public MainPanelBase
+{
+public:
+    explicit LaneRowsBench (MirkSeqAudioProcessor& p)
+        : juce::AudioProcessorEditor (p),
+          processor (p),
+          gate (p.globalData, p.mainTree),
+          pitch (p.globalData, p.mainTree),
+          hold (p.globalData, p.mainTree),
+          velocity (p.globalData, p.mainTree),
+          cc (p.globalData, p.mainTree)
+    {
+        setSize (1205, 413);
+        setVisible (true);
+        auto tree = p.mainTree;
+
+        struct Binding
+        {
+            LaneBasePanel& row;
+            const char* letter;
+            int rowId;
+            const char* name;
+            int shape;
+            int y, height;
+        };
+
+        const Binding bindings[] = { { gate, "B", 3, "Gate", 1, 48, 52 },
+                                     { pitch, "C", 0, "Pitch", 3, 161, 68 },
+                                     { hold, "J", 8, "Hold", 2, 101, 52 },
+                                     { velocity, "F", 4, "Velocity", 3, 237, 68 },
+                                     { cc, "K", 9, "CC", 3, 313, 68 } };
+
+        for (const auto& b : bindings)
+        {
+            addAndMakeVisible (b.row);
+            b.row.setAttachment (tree, juce::String (b.letter) + "_a", juce::String (b.letter) + "_b", b.rowId);
+        }
+
+        cc.leftPanel.setAttachment2 (p.parameterState, "K_y");
+
+        for (const auto& b : bindings)
+        {
+            // The hover watch asks where the pointer is; here the bench says, not a window system.
+            b.row.pointerPosition = [this, &row = b.row] { return pointer - row.getPosition(); };
+            b.row.setLaneName (b.name);
+            b.row.backgroundShape = b.shape;
+            b.row.updateBackgroundPath();
+            b.row.setBounds (0, b.y, 1205, b.height);
+        }
+    }
+
+    ~LaneRowsBench() override = default;
+
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff0d0d0d)); }
+
+    juce::Component& getEditorComponent() override { return *this; }
+    MirkSeqAudioProcessor& getSeqProcessor() override { return processor; }
+    float getScaleFactor() const override { return scaleFactor; }
+    void setStepLocksEnabled (bool enabled) override { stepLocksEnabled = enabled; }
+    void openGlbSizePopPanel() override { ++confirmationsOpened; }
+
+    void startLaneLengthCheck (int delay) override
+    {
+        ++lengthChecks;
+        lastLengthCheckDelay = delay;
+    }
+
+    void setCcCaption (int index, int numberPlusOne) override { ccCaption = { index, numberPlusOne }; }
+
+    std::array<LaneBasePanel*, 5> rows() { return { &gate, &hold, &pitch, &velocity, &cc }; }
+
+    MirkSeqAudioProcessor& processor;
+
+    /** Where the hover watch finds the pointer, in the bench's coordinates; outside every row
+        unless a test moves it. No mouse button is held unless a synthetic mouse holds one. */
+    juce::Point<int> pointer { -100, -100 };
+    RealtimeModifiers::ScopedOverride noButtonsHeld { {} };
+
+    float scaleFactor = 1.0f;
+    bool stepLocksEnabled = false;
+    int confirmationsOpened = 0;
+    int lengthChecks = 0;
+    int lastLengthCheckDelay = 0;
+    std::pair<int, int> ccCaption { -1, -1 };
+
+    StepOnOffLanePanel gate;
+    PitchLanePanel pitch;
+    SlideLanePanel hold;
+    VeloLanePanel velocity;
+    CcLanePanel cc;
+};
+
+namespace LaneRowsTest
+{
+    /** Lets the processor's start-up settle (it clears the undo history once) so edits made after
+        it are undoable. */
+    inline void letProcessorStart() { TestEnvironment::pumpMessages (250); }
+
+    /** Waits until the processor closes the undo transaction of the edits just made. */
+    inline void closeTransaction() { TestEnvironment::pumpMessages (120); }
+
+    /** The centre of step i of a row, in the bench's coordinates. */
+    inline juce::Point<float> stepCentre (LaneBasePanel& row, int step)
+    {
+        const auto r = row.stepRects[step];
+        return row.getPosition().toFloat() + r.getCentre().toFloat();
+    }
+
+    inline juce::var prop (MirkSeqAudioProcessor& p, const juce::String& id) { return p.mainTree.getProperty (id); }
+}
