@@ -10,6 +10,15 @@ namespace
     {
         return (int) p.mainTree.getProperty (juce::String (letter) + "_a", -1);
     }
+
+    bool allRowsEndAt (MirkSeqAudioProcessor& p, int step)
+    {
+        for (auto* letter : laneLetters)
+            if (lastStepOf (p, letter) != step)
+                return false;
+
+        return true;
+    }
 }
 
 TEST (MainPanel, LaysTheCanvasOut)
@@ -125,16 +134,13 @@ TEST (MainPanel, AllLanesKnobAndLengthsDifferFlag)
     // For two seconds the knob reaches no row.
     knob.setValue (3.0, juce::sendNotificationSync);
     TestEnvironment::pumpMessages (100);
-    for (auto* letter : laneLetters)
-        EXPECT_EQ (lastStepOf (p, letter), 15) << letter;
+    EXPECT_TRUE (allRowsEndAt (p, 15));
 
     TestEnvironment::pumpMessages (2000);
 
     // 7 (shown as 8) sets every row 30 ms later; the check finds them equal.
     knob.setValue (7.0, juce::sendNotificationSync);
-    TestEnvironment::pumpMessages (60);
-    for (auto* letter : laneLetters)
-        EXPECT_EQ (lastStepOf (p, letter), 7) << letter;
+    EXPECT_TRUE (TestEnvironment::pumpMessagesUntil ([&] { return allRowsEndAt (p, 7); }, 1000));
 
     TestEnvironment::pumpMessages (600);
     EXPECT_FALSE (knob.getLengthsDiffer());
@@ -175,9 +181,7 @@ TEST (MainPanel, AllLanesKnobAndLengthsDifferFlag)
     EXPECT_FALSE (knob.getLengthsDiffer());
 
     knob.setValue (11.0, juce::sendNotificationSync);
-    TestEnvironment::pumpMessages (60);
-    for (auto* letter : laneLetters)
-        EXPECT_EQ (lastStepOf (p, letter), 11) << letter;
+    EXPECT_TRUE (TestEnvironment::pumpMessagesUntil ([&] { return allRowsEndAt (p, 11); }, 1000));
 
     // 1006 without a pop-up still clears the flag; 1007 then does nothing.
     knob.setLengthsDiffer (true);

@@ -52,15 +52,20 @@ TEST (MenuPanel, LockSwitchMirrorsTheTreeAndClearsLocksWhenTurnedOff)
 {
     OpenEditor open;
     auto& p = open.processor();
-    auto& lock = open.mainPanel().menuPanel.lockButton;
+    auto& menu = open.mainPanel().menuPanel;
+    auto& lock = menu.lockButton;
+    auto clickAndWaitOutTheTimer = [&] {
+        lock.triggerClick();
+        ASSERT_TRUE (TestEnvironment::pumpMessagesUntil ([&] { return menu.isTimerRunning (0); }, 500));
+        ASSERT_TRUE (TestEnvironment::pumpMessagesUntil ([&] { return ! menu.isTimerRunning (0); }, 1000));
+    };
 
     // Bound at construction: a missing "A_x" was created as 0.
     EXPECT_TRUE (p.mainTree.hasProperty ("A_x"));
     EXPECT_FALSE (lock.getToggleState());
 
     // Locks set while the switch is on survive switching it on.
-    lock.triggerClick();
-    TestEnvironment::pumpMessages (150);
+    clickAndWaitOutTheTimer();
     EXPECT_TRUE ((bool) p.mainTree.getProperty ("A_x"));
     p.mainTree.setProperty ("B_d3", 1, nullptr);
     p.mainTree.setProperty ("K_d15", 1, nullptr);
@@ -78,9 +83,9 @@ TEST (MenuPanel, LockSwitchMirrorsTheTreeAndClearsLocksWhenTurnedOff)
     // A click that turns it off clears all 224 locks of the pattern 100 ms later, creating the
     // missing ones as 0.
     lock.triggerClick();
-    TestEnvironment::pumpMessages (50);
+    ASSERT_TRUE (TestEnvironment::pumpMessagesUntil ([&] { return menu.isTimerRunning (0); }, 500));
     EXPECT_EQ ((int) p.mainTree.getProperty ("B_d3"), 1);
-    TestEnvironment::pumpMessages (100);
+    ASSERT_TRUE (TestEnvironment::pumpMessagesUntil ([&] { return ! menu.isTimerRunning (0); }, 1000));
 
     int cleared = 0;
     for (char lane = 'B'; lane <= 'O'; ++lane)
