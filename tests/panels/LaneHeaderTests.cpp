@@ -10,7 +10,7 @@ namespace
 {
     struct LaneHeader : public ::testing::Test
     {
-        LaneHeader() { letProcessorStart(); }
+        LaneHeader() { letProcessorStart (p); }
 
         void pressDirection (LaneBasePanel& row)
         {
@@ -31,7 +31,7 @@ namespace
 TEST_F (LaneHeader, TheDirectionPopUpOpensBelowTheHeaderWithTheCurrentModeLit)
 {
     p.mainTree.setProperty ("B_b", 3, nullptr);
-    TestEnvironment::pumpMessages (20);
+    deliver();
 
     pressDirection (bench->gate);
     auto* popUp = openPopUp();
@@ -57,7 +57,7 @@ TEST_F (LaneHeader, TheDirectionPopUpOpensBelowTheHeaderWithTheCurrentModeLit)
     EXPECT_EQ ((int) prop (p, "B_b"), 4);
     EXPECT_EQ (openPopUp(), nullptr);
     EXPECT_FALSE (window.isVisible());
-    closeTransaction();
+    closeTransaction (p);
     EXPECT_TRUE (p.undoManager.undo());
     EXPECT_EQ ((int) prop (p, "B_b"), 3);
 }
@@ -123,10 +123,10 @@ TEST_F (LaneHeader, CcSelectorReachesTheRowOnRelease)
     mouse.moveTo (stepCentre (bench->cc, 1));
     mouse.press (centre);
     mouse.dragTo (centre.translated (0.0f, -40.0f));
-    TestEnvironment::pumpMessages (20);
+    deliver();
     EXPECT_EQ (bench->ccCaption.second, 0) << "nothing is reported while the button is held";
     mouse.release();
-    TestEnvironment::pumpMessages (20);
+    deliver();
     EXPECT_GT (bench->ccCaption.second, 0);
     EXPECT_NEAR (host.getParameter ("K_y"), (float) selector.getValue(), 1.0e-4f);
 }
@@ -193,6 +193,6 @@ TEST (GlbSizeKnob, TheConfirmationAnswersItsOwner)
 
     panel.yesButton.onClick();
     panel.noButton.onClick();
-    TestEnvironment::pumpMessages (30);
+    deliver();
     EXPECT_EQ (owner.commands, juce::Array<int> ({ 1006, 1007 }));
 }

@@ -10,7 +10,7 @@ namespace
 {
     struct LaneMenu : public ::testing::Test
     {
-        LaneMenu() { letProcessorStart(); }
+        LaneMenu() { letProcessorStart (p); }
 
         /** Clicks the row's menu button and returns the menu that opened (or nullptr). */
         LaneCtrlPanel* open (LaneBasePanel& row)
@@ -28,6 +28,9 @@ namespace
                 box->dismiss();
 
             ASSERT_TRUE (TestEnvironment::pumpMessagesUntil ([&] { return row.rightPanel.getOpenLaneMenu() == nullptr; }));
+
+            // 200 ms after the menu went, the button is switched off again.
+            ASSERT_TRUE (TestEnvironment::pumpMessagesUntil ([&] { return ! row.rightPanel.menuButton.getToggleState(); }));
         }
 
         HostHarness host;
@@ -74,9 +77,6 @@ TEST_F (LaneMenu, HasThreeShapesScaledWithTheEditor)
         EXPECT_FALSE (menu->labelText.getDrawableBounds().isEmpty());
 
         dismiss (c.row);
-
-        // 200 ms after the menu went, the button is switched off again.
-        EXPECT_TRUE (TestEnvironment::pumpMessagesUntil ([&] { return ! c.row.rightPanel.menuButton.getToggleState(); }));
     }
 
     // Pitch boxes are wider; the menu shrinks with the bottom panel hidden and grows with the editor.
@@ -84,14 +84,12 @@ TEST_F (LaneMenu, HasThreeShapesScaledWithTheEditor)
     EXPECT_EQ (pitchMenu->rangeHighBox.getBounds(), juce::Rectangle<int> (127, 140, 56, 28));
     EXPECT_EQ (pitchMenu->defaultValueBox.getBounds(), juce::Rectangle<int> (127, 256, 56, 28));
     dismiss (bench->pitch);
-    TestEnvironment::pumpMessages (250);
 
     p.mainTree.setProperty ("A_z", 1, nullptr);
     auto* small = open (bench->velocity);
     EXPECT_EQ (small->getTransform(), juce::AffineTransform::scale (0.86f));
     EXPECT_EQ (bench->velocity.rightPanel.getOpenLaneMenuBox()->getBorderSize(), 10); // an arrow of 12 x 0.86 = 10.32
     dismiss (bench->velocity);
-    TestEnvironment::pumpMessages (250);
 
     bench->scaleFactor = 2.0f;
     auto* large = open (bench->velocity);
@@ -137,7 +135,7 @@ TEST_F (LaneMenu, ButtonsActOnTheLane)
     auto& gateSteps = bench->gate.stepPanel.editor;
     p.mainTree.setProperty ("B_c0", 1, nullptr);
     p.mainTree.setProperty ("B_d0", 1, nullptr);
-    TestEnvironment::pumpMessages (20);
+    deliver();
 
     // Nudges rotate steps and locks together.
     auto* gate = open (bench->gate);
@@ -161,13 +159,12 @@ TEST_F (LaneMenu, ButtonsActOnTheLane)
     gate->resetButton.onClick(); // default "OFF"
     EXPECT_EQ ((int) prop (p, "B_c15"), 0);
     dismiss (bench->gate);
-    TestEnvironment::pumpMessages (250);
 
     // In step-lock mode Reset skips locked steps and Reset Locks clears every lock.
     p.mainTree.setProperty ("A_x", 1, nullptr);
     p.mainTree.setProperty ("K_d4", 1, nullptr);
     p.mainTree.setProperty ("K_c4", 5, nullptr);
-    TestEnvironment::pumpMessages (20);
+    deliver();
 
     auto* cc = open (bench->cc);
     EXPECT_TRUE (bench->stepLocksEnabled);
@@ -189,7 +186,6 @@ TEST_F (LaneMenu, ButtonsActOnTheLane)
     EXPECT_NEAR (host.getParameter ("K_i"), 0.5f, 1.0e-4f);
     EXPECT_NEAR (host.getParameter ("K_h"), 0.25f, 1.0e-4f);
     dismiss (bench->cc);
-    TestEnvironment::pumpMessages (250);
 
     auto* velocity = open (bench->velocity);
     velocity->maximumBox.setValue (0.75, juce::sendNotificationSync);
@@ -214,8 +210,7 @@ TEST_F (LaneMenu, ADefaultChangeReachesTheBarsEvenRightBeforeTheMenuCloses)
 
     auto* menu = open (bench->velocity);
     menu->defaultValueBox.setValue (0.4, juce::sendNotificationSync);
-    TestEnvironment::pumpMessages (80);
-    EXPECT_NEAR (bar.getDoubleClickReturnValue(), 0.4, 1.0e-9);
+    EXPECT_TRUE (TestEnvironment::pumpMessagesUntil ([&] { return std::abs (bar.getDoubleClickReturnValue() - 0.4) < 1.0e-9; }));
 
     // Changed and closed at once, well within the menu's 50 ms refresh.
     menu->defaultValueBox.setValue (0.6, juce::sendNotificationSync);

@@ -15,7 +15,7 @@ namespace
     {
         LaneRowPictures()
         {
-            letProcessorStart();
+            letProcessorStart (p);
 
             for (int i = 0; i < 16; ++i)
             {
@@ -28,7 +28,7 @@ namespace
             }
 
             p.mainTree.setProperty ("C_a", 11, nullptr);
-            TestEnvironment::pumpMessages (30);
+            deliver();
         }
 
         HostHarness host;
