@@ -160,9 +160,9 @@ TEST (TooltipLabel, DrawsOnePieceAcrossTheLineTwoInColumnsAndNothingForMore)
 
     tip->setText ("Velocity Value: 100_Adjust the velocity.", juce::dontSendNotification);
     EXPECT_TRUE (sameImage (tip.paint(), drawn (600, 24, [&] (juce::Graphics& g) {
-        VoCLAF_Base::drawGlyphText (g, "Velocity Value: 100", "Regular", { 0, 0, 138, 24 }, colour, j, 13.0f);
-        VoCLAF_Base::drawGlyphText (g, "Adjust the velocity.", "Regular", { 154, 0, 446, 24 }, colour, j, 13.0f);
-    })));
+                                VoCLAF_Base::drawGlyphText (g, "Velocity Value: 100", "Regular", { 0, 0, 138, 24 }, colour, j, 13.0f);
+                                VoCLAF_Base::drawGlyphText (g, "Adjust the velocity.", "Regular", { 154, 0, 446, 24 }, colour, j, 13.0f);
+                            })));
 
     for (auto text : { "a_b_c", "" })
     {
