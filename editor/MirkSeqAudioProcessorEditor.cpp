@@ -3,6 +3,7 @@
 #include "BottomPanel.h"
 #include "MainPanel.h"
 #include "MenuPanel.h"
+#include "RenameWindow.h"
 #include "VoMessageWindow.h"
 
 #include "core/HostIdentity.h"
@@ -68,6 +69,10 @@ MirkSeqAudioProcessorEditor::MirkSeqAudioProcessorEditor (MirkSeqAudioProcessor&
     background.toBack();
     backdrop.setVisible (false);
 
+    platformServices.askForName = [this] (const juce::String&, std::function<void (const juce::String&)> onName) {
+        openRenameWindow (std::move (onName));
+    };
+
     juce::Timer::callAfterDelay (startUndoRefreshDelayMs, [safe = juce::Component::SafePointer (this)] {
         if (safe != nullptr)
             safe->handleCommandMessage (EditorCommandId::startUndoRefresh);
@@ -90,6 +95,7 @@ MirkSeqAudioProcessorEditor::~MirkSeqAudioProcessorEditor()
 
     glbSizePopPanel = nullptr;
     aboutWindow = nullptr;
+    renameWindow = nullptr;
     removeBlurOverlay();
     mainPanel = nullptr;
 
@@ -394,6 +400,33 @@ void MirkSeqAudioProcessorEditor::closeGlbSizePopPanel()
         glbSizePopPanel->setVisible (false);
         glbSizePopPanel = nullptr;
     }
+}
+
+void MirkSeqAudioProcessorEditor::openRenameWindow (std::function<void (const juce::String&)> onName)
+{
+    // The dialog is a window of its own, which the framework cannot place without a display (it
+    // would crash); without one there is nobody to answer it anyway.
+    if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
+        return;
+
+    // One dialog at a time: a new request replaces one still open, whose answer is then dropped.
+    renameWindow = std::make_unique<RenameWindow>();
+    renameWindow->setOpaque (false);
+    renameWindow->setBounds (getScreenX() + 550, getScreenY() + 60, RenameWindow::width, RenameWindow::height);
+
+    auto* window = renameWindow.get();
+    window->enterModalState (true, juce::ModalCallbackFunction::create ([safe = SafePointer (this), window, onName] (int result) {
+                                 if (safe == nullptr || safe->renameWindow.get() != window)
+                                     return;
+
+                                 const auto name = window->textEditor.getText();
+                                 window->setVisible (false);
+                                 safe->renameWindow = nullptr;
+
+                                 if (result == 1 && onName != nullptr)
+                                     onName (name);
+                             }),
+                             false);
 }
 
 //==============================================================================

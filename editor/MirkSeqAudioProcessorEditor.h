@@ -14,6 +14,7 @@
 #include <optional>
 
 class MainPanel;
+class RenameWindow;
 class VoMessageWindow;
 class GlbSizePopPanel;
 
@@ -94,6 +95,10 @@ public:
     void openGlbSizePopPanel() override;
     void closeGlbSizePopPanel();
 
+    /** Asks for a new preset name in the rename dialog; onName runs only for a confirmed name. */
+    void openRenameWindow (std::function<void (const juce::String& newName)> onName);
+    RenameWindow* getRenameWindow() const noexcept { return renameWindow.get(); }
+
     // What the panels ask of the editor.
     juce::Component& getEditorComponent() override { return *this; }
     MirkSeqAudioProcessor& getSeqProcessor() override { return seqProcessor; }
@@ -168,6 +173,7 @@ private:
     std::unique_ptr<MainPanel> mainPanel;
     std::unique_ptr<GlbSizePopPanel> glbSizePopPanel;
     std::unique_ptr<VoMessageWindow> aboutWindow;
+    std::unique_ptr<RenameWindow> renameWindow;
     juce::Image blurredSnapshot;
     BlurComp backdrop;
 

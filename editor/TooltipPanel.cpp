@@ -35,6 +35,7 @@ void TooltipComponent::timerCallback()
 TooltipPanel::TooltipPanel (juce::ValueTree mainTree)
 {
     tooltipText.setName ("tooltip");
+    tooltipText.setLookAndFeel (&tooltipLook.get());
     tooltipText.setJustificationType (juce::Justification::centredLeft);
     tooltipText.setColour (juce::Label::textColourId, juce::Colour (0x99ffffff));
     addAndMakeVisible (tooltipText);

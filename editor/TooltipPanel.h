@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lookandfeel/AnimatedControls.h"
+#include "lookandfeel/VoCLAF_LabelLooks.h"
 #include "lookandfeel/VoParamAttacher.h"
 
 #include <juce_data_structures/juce_data_structures.h>
@@ -37,6 +38,7 @@ public:
     void resized() override;
 
 private:
+    juce::SharedResourcePointer<VoCLAF_TooltipLabel> tooltipLook;
     juce::SharedResourcePointer<VoParamAttacher> attacher;
 
 public:

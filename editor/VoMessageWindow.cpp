@@ -2,6 +2,7 @@
 #include "MirkSeqAudioProcessorEditor.h"
 
 #include "core/SeqIds.h"
+#include "lookandfeel/VoCLAF_Base.h"
 
 #include <VureAssets.h>
 
@@ -42,8 +43,7 @@ void VoMessageWindow::resized()
     if (wordmark != nullptr)
         wordmark->setTransformToFit ({ 91.0f, 32.0f, 191.0f, 26.0f }, juce::RectanglePlacement::centred);
 
-    // The typeface name resolves through the editor's default look to the embedded face.
-    const auto font = juce::Font ("Regular", 2.0f, juce::Font::plain).withPointHeight (13.0f);
+    const auto font = VoCLAF_Base::fontWithPointHeight ("Regular", 13.0f);
 
     juce::GlyphArrangement glyphs;
     for (const auto& line : textLines)

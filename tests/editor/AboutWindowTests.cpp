@@ -59,7 +59,7 @@ TEST (AboutWindow, ClosedBeforeTheBackdropAppearsLeavesNoBackdrop)
     auto& editor = *open.editor;
 
     editor.openAboutWindow();
-    TestEnvironment::pumpMessages (30);
+    ASSERT_TRUE (editor.isTimerRunning (EditorTimerId::showBackdrop));
     editor.closeAboutWindow();
     TestEnvironment::pumpMessages (250);
 

@@ -27,8 +27,8 @@ TEST (EditorCommands, StateLoadCommandsRebindAndRefresh)
 
     // 1003 shows the preset name (once the top bar has bound it, 500 ms after opening); 1001 and
     // unknown ids change nothing.
-    TestEnvironment::pumpMessages (300);
     p.setPresetName ("Bassline");
+    ASSERT_TRUE (TestEnvironment::pumpMessagesUntil ([&] { return open.mainPanel().menuPanel.nameButton.getButtonText() == "Bassline"; }, 2000));
     open.mainPanel().menuPanel.nameButton.setButtonText ({});
     open.editor->handleCommandMessage (1003);
     EXPECT_EQ (open.mainPanel().menuPanel.nameButton.getButtonText(), "Bassline");
@@ -49,12 +49,12 @@ TEST (EditorCommands, UndoAndRedoButtonsFollowTheHistory)
     EXPECT_FALSE (menu.redoButton.isEnabled());
 
     // The editor starts its 300 ms poll 200 ms after opening (the processor's 1004 comes later).
-    open.settle (250);
+    open.settle();
     EXPECT_TRUE (open.editor->isTimerRunning (EditorTimerId::refreshUndoButtons));
     EXPECT_EQ (open.editor->getTimerInterval (EditorTimerId::refreshUndoButtons), 300);
 
     // Wait out the start-up's clearing of the history, then edit.
-    TestEnvironment::pumpMessages (400);
+    ASSERT_TRUE (TestEnvironment::pumpMessagesUntil ([&] { return ! p.isTimerRunning (ProcessorTimerId::clearUndoHistory); }, 2000));
     p.undoManager.beginNewTransaction();
     p.mainTree.setProperty ("B_c3", 1, &p.undoManager);
     p.undoManager.beginNewTransaction();
@@ -78,8 +78,7 @@ TEST (EditorCommands, UndoAndRedoButtonsFollowTheHistory)
     ASSERT_NE (bottom, nullptr);
     const auto refreshes = bottom->scalePanel.refreshCount;
     open.editor->undoOrRedo (false);
-    TestEnvironment::pumpMessages (200);
-    EXPECT_EQ (bottom->scalePanel.refreshCount, refreshes + 1);
+    EXPECT_TRUE (TestEnvironment::pumpMessagesUntil ([&] { return bottom->scalePanel.refreshCount == refreshes + 1; }, 1000));
 
     // Nothing to redo twice: only the poll restarts.
     open.editor->undoOrRedo (true);

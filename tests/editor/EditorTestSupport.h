@@ -32,9 +32,28 @@ struct OpenEditor
     MirkSeqAudioProcessor& processor() { return host.processor(); }
     MainPanel& mainPanel() { return *editor->getMainPanel(); }
 
-    /** Runs the message loop long enough for the editor's start-up (bottom panel at 100 ms, undo
-        poll at 200 ms). */
-    void settle (int milliseconds = 250) { TestEnvironment::pumpMessages (milliseconds); }
+    /** Runs the message loop until the editor's start-up is over: laid out (10 ms), the bottom
+        panel as "A_z" asks (100 ms), the undo poll running (200 ms). */
+    void settle()
+    {
+        ASSERT_TRUE (TestEnvironment::pumpMessagesUntil ([this] {
+            auto& panel = mainPanel();
+            return panel.getWidth() > 0 && (panel.getBottomPanel() != nullptr) == isBottomPanelShown (processor())
+                   && editor->isTimerRunning (EditorTimerId::refreshUndoButtons);
+        },
+                                                         5000));
+    }
+
+    /** Runs the message loop until the bottom panel and the window height agree with "A_z". */
+    bool followsBottomPanelFlag()
+    {
+        return TestEnvironment::pumpMessagesUntil ([this] {
+            const auto shown = isBottomPanelShown (processor());
+            const auto expected = (int) ((float) (shown ? 574 : 413) * editor->scaleFactor);
+            return (mainPanel().getBottomPanel() != nullptr) == shown && editor->getHeight() == expected;
+        },
+                                                   2000);
+    }
 
     /** The editor's logical canvas: the main panel's size. */
     juce::Rectangle<int> canvas() { return mainPanel().getLocalBounds(); }
@@ -42,6 +61,33 @@ struct OpenEditor
     HostHarness host;
     std::unique_ptr<juce::AudioProcessorEditor> owned;
     MirkSeqAudioProcessorEditor* editor = nullptr;
+};
+
+/** A display for the tests' headless process while it lives: the framework places windows of
+    their own (the rename dialog) on a display and cannot do without one. */
+struct ScopedFakeDisplay
+{
+    ScopedFakeDisplay()
+    {
+        auto& displays = const_cast<juce::Displays&> (juce::Desktop::getInstance().getDisplays());
+
+        if (displays.displays.isEmpty())
+        {
+            juce::Displays::Display display;
+            display.totalArea = display.userArea = { 0, 0, 1920, 1080 };
+            display.isMain = true;
+            displays.displays.add (display);
+            added = true;
+        }
+    }
+
+    ~ScopedFakeDisplay()
+    {
+        if (added)
+            const_cast<juce::Displays&> (juce::Desktop::getInstance().getDisplays()).displays.clear();
+    }
+
+    bool added = false;
 };
 
 /** The value of a key in the settings file as it is on disk now, or an empty text. */

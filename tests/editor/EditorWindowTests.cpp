@@ -46,13 +46,12 @@ TEST (EditorWindow, OpensAtTheSavedScaleAndSettlesWithinTheLimits)
             EXPECT_NEAR (settingOnDisk (p, "window_scalefactor").getDoubleValue(), c.afterLimits.first / 1205.0, 1.0e-6);
         }
 
-        TestEnvironment::pumpMessages (200); // the start-up's own sizing for the 413 canvas
-        EXPECT_EQ (sizeOf (editor), c.settled) << c.saved;
+        // The start-up's own sizing for the 413 canvas, at 100 ms.
+        EXPECT_TRUE (TestEnvironment::pumpMessagesUntil ([&] { return sizeOf (editor) == c.settled; }, 2000)) << c.saved;
 
         // Showing the bottom panel (here by the stored switch, as undo would) adds 161 x scale.
         p.mainTree.setProperty ("A_z", 0, nullptr);
-        TestEnvironment::pumpMessages (20);
-        EXPECT_EQ (sizeOf (editor), c.withBottomPanel) << c.saved;
+        EXPECT_TRUE (TestEnvironment::pumpMessagesUntil ([&] { return sizeOf (editor) == c.withBottomPanel; }, 2000)) << c.saved;
     }
 }
 
@@ -67,7 +66,7 @@ TEST (EditorWindow, CanvasIs413Or573High)
     EXPECT_EQ (open.mainPanel().getTransform(), juce::AffineTransform::scale (1.0f));
 
     open.processor().mainTree.setProperty ("A_z", 1, nullptr);
-    open.settle (50);
+    EXPECT_TRUE (open.followsBottomPanelFlag());
     EXPECT_EQ (open.mainPanel().getBottomPanel(), nullptr);
     EXPECT_EQ (sizeOf (*open.editor), Size (1205, 413));
     EXPECT_EQ (open.canvas(), juce::Rectangle<int> (0, 0, 1205, 413));
@@ -114,7 +113,7 @@ TEST (EditorWindow, ResizingKeepsTheAspectWithinTheLimitsAndSavesTheScale)
 
     // With the bottom panel the limits grow by 161 logical pixels.
     open.processor().mainTree.setProperty ("A_z", 0, nullptr);
-    open.settle (50);
+    EXPECT_TRUE (open.followsBottomPanelFlag());
     EXPECT_EQ (constrainer->getMinimumHeight(), 315);
     EXPECT_EQ (constrainer->getMaximumHeight(), 2296);
 }
@@ -197,7 +196,10 @@ TEST (EditorWindow, ClosingSavesTheSizeAndScale)
     {
         p.mainTree.setProperty ("A_z", 1, nullptr);
         std::unique_ptr<MirkSeqAudioProcessorEditor> editor (new MirkSeqAudioProcessorEditor (p, p.globalData, p.mainTree, p.undoManager, false));
-        TestEnvironment::pumpMessages (150);
+        ASSERT_TRUE (TestEnvironment::pumpMessagesUntil ([&] {
+            return editor->resizableCorner != nullptr && editor->getHeight() == 413 && editor->getMainPanel()->getWidth() > 0;
+        },
+                                                         2000));
         editor->setBoundsConstrained ({ 0, 0, 1446, 400 });
         ASSERT_EQ (editor->getWidth(), 1446);
         closedHeight = editor->getHeight();

@@ -73,8 +73,8 @@ TEST (MenuPanel, LockSwitchMirrorsTheTreeAndClearsLocksWhenTurnedOff)
 
     // A state or preset that turns the mode off moves the switch without clearing a lock.
     p.mainTree.setProperty ("A_x", 0, nullptr);
+    EXPECT_TRUE (TestEnvironment::pumpMessagesUntil ([&] { return ! lock.getToggleState(); }, 1000));
     TestEnvironment::pumpMessages (150);
-    EXPECT_FALSE (lock.getToggleState());
     EXPECT_EQ ((int) p.mainTree.getProperty ("B_d3"), 1);
 
     p.mainTree.setProperty ("A_x", 1, nullptr);
