@@ -44,7 +44,7 @@ namespace
             tree.setProperty (row.stepProperty (i), row.switches() != nullptr ? juce::var (i % 3 != 1) : juce::var (((i * 37 + 11) % 100) / (kind == StepRows::Kind::cc ? 0.787 : 100.0)), nullptr);
             tree.setProperty (row.lockProperty (i), i % 4 == 2, nullptr);
         }
-        TestEnvironment::pumpMessages (5);
+        GuiBench::dispatchPendingMessages();
         row.setStepLocksVisible (true);
         row.setCurrentStep (5);
 

@@ -72,6 +72,17 @@ struct MirkSeq_ColorTheme
     static constexpr int stepWidth = 57;
     static constexpr int numSteps = 16;
 
+    //==============================================================================
+    // Fixed colours of the control looks (value boxes, buttons, labels, menu boxes). Everything
+    // else they draw in takes the colour ids the panels set on the controls.
+
+    /** Labels: alpha of the text of an enabled and of a disabled name or caption label, of the
+        information sign, and the side bars of the MIDI map captions. */
+    static constexpr juce::uint8 labelEnabledAlpha = 0xff;
+    static constexpr juce::uint8 labelDisabledAlpha = 0x61;
+    static constexpr juce::uint8 infoSignAlpha = 0xe6;
+    static constexpr juce::uint32 midiMapLabelBarColour = 0xffd0d0d0;
+
     JUCE_DECLARE_NON_COPYABLE (MirkSeq_ColorTheme)
 };
 

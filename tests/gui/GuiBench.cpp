@@ -2,8 +2,20 @@
 
 #include <cstdlib>
 
+namespace juce
+{
+    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
 namespace GuiBench
 {
+    void dispatchPendingMessages()
+    {
+        for (int i = 0; i < 100000 && juce::dispatchNextMessageOnSystemQueue (true); ++i)
+        {
+        }
+    }
+
     ScopedVureLook::ScopedVureLook()
         : previous (&juce::LookAndFeel::getDefaultLookAndFeel())
     {

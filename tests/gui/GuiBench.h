@@ -77,6 +77,11 @@ namespace GuiBench
     juce::Image paintToImage (int width, int height, float scale, juce::Colour background,
                               const std::function<void (juce::Graphics&)>& paint);
 
+    /** Delivers every message already posted (asynchronous updates, value changes, command
+        messages), and those they post in turn, without waiting for timers. Unlike a timed pump it
+        cannot miss them on a busy machine. */
+    void dispatchPendingMessages();
+
     /** Calls the timer's callback the given number of times, as ticks of its running timer would. */
     void tickTimer (juce::Timer& timer, int ticks);
 

@@ -5,6 +5,7 @@
 // and the step panel's 40 ms poll of the playing-step mailbox.
 
 #include "core/MirkSeqAudioProcessor.h"
+#include "harness/TestEnvironment.h"
 #include "lookandfeel/StepEditorRow.h"
 
 #include <functional>
@@ -12,6 +13,21 @@
 
 namespace StandIns
 {
+    /** Waits until the processor has no pending clear of its history (as after a state load), then
+        clears it, so a test starts from an empty history. */
+    inline void startWithEmptyHistory (MirkSeqAudioProcessor& p)
+    {
+        TestEnvironment::pumpMessagesUntil ([&p] { return ! p.isTimerRunning (ProcessorTimerId::clearUndoHistory); });
+        p.undoManager.clearUndoHistory();
+    }
+
+    /** Waits until the processor has closed the undo transaction of the edits made so far (it does
+        so after 50 ms without tree edits), so that the next edit makes a step of its own. */
+    inline void closeUndoTransaction (MirkSeqAudioProcessor& p)
+    {
+        TestEnvironment::pumpMessagesUntil ([&p] { return ! p.isTimerRunning (ProcessorTimerId::undoTransaction); });
+    }
+
     /** A lane row: records the command messages it receives. */
     struct LaneRow : juce::Component,
                      StepEditorRow

@@ -1,27 +1,13 @@
 // The stored icons of the control looks: each decodes whole, fills or strokes the box it is fitted
 // into, and draws nothing in a box without area.
 
+#include "LookTestSupport.h"
 #include "lookandfeel/IconDrawing.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-    juce::Rectangle<int> inkBounds (const juce::Image& image, int minimumAlpha = 64)
-    {
-        int left = image.getWidth(), top = image.getHeight(), right = -1, bottom = -1;
-        for (int y = 0; y < image.getHeight(); ++y)
-            for (int x = 0; x < image.getWidth(); ++x)
-                if (image.getPixelAt (x, y).getAlpha() >= minimumAlpha)
-                {
-                    left = juce::jmin (left, x);
-                    right = juce::jmax (right, x);
-                    top = juce::jmin (top, y);
-                    bottom = juce::jmax (bottom, y);
-                }
-        return right < 0 ? juce::Rectangle<int>() : juce::Rectangle<int>::leftTopRightBottom (left, top, right + 1, bottom + 1);
-    }
-
     void draw (juce::Graphics& g, const NamedIcon& icon, juce::Rectangle<float> box)
     {
         if (icon.stroked)
@@ -73,7 +59,7 @@ TEST (IconPaths, EveryIconFitsItsBoxWithItsProportionsKept)
             draw (g, icon, box);
         }
 
-        const auto ink = inkBounds (image).toFloat();
+        const auto ink = LookTests::inkBounds (image, 64).toFloat();
         const auto bounds = IconDrawing::decode (*icon.icon).getBounds();
         const auto scale = juce::jmin (box.getWidth() / bounds.getWidth(), box.getHeight() / bounds.getHeight());
         const auto expected = juce::Rectangle<float> (bounds.getWidth() * scale, bounds.getHeight() * scale)
@@ -101,7 +87,7 @@ TEST (IconDrawing, AnIconInABoxWithoutAreaDrawsNothing)
                 juce::Graphics g (image);
                 draw (g, icon, box);
             }
-            EXPECT_TRUE (inkBounds (image, 1).isEmpty()) << icon.name << " in " << box.toString();
+            EXPECT_TRUE (LookTests::inkBounds (image).isEmpty()) << icon.name << " in " << box.toString();
         }
 
     const auto dots = IconDrawing::decode (IconPaths::threeDots);

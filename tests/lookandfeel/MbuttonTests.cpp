@@ -16,12 +16,11 @@ namespace
         explicit GateRowFixture (StepRows::Kind kind = StepRows::Kind::gate)
             : row (host.processor(), kind), window (host.processor())
         {
-            TestEnvironment::pumpMessages (150); // the processor's start-up clears the history once
             window.addAndMakeVisible (laneRow);
             laneRow.setBounds (168, 48, StepRows::rowWidth, StepRows::switchRowHeight);
             laneRow.addAndMakeVisible (row.editor());
             row.editor().setTopLeftPosition (0, 0);
-            host.processor().undoManager.clearUndoHistory();
+            StandIns::startWithEmptyHistory (host.processor());
         }
 
         Mbutton& editor() { return *row.switches(); }
@@ -36,7 +35,7 @@ namespace
                 tree().setProperty (row.stepProperty (i), false, nullptr);
             for (auto i : on)
                 tree().setProperty (row.stepProperty (i), true, nullptr);
-            TestEnvironment::pumpMessages (5); // bound toggles follow on the next turn of the loop
+            dispatchPendingMessages(); // bound toggles follow on the next turn of the loop
         }
 
         std::vector<int> stepsOn()
@@ -145,7 +144,7 @@ TEST (Mbutton, ShiftRotatesActiveStepsWithTheirLocks)
     f.editor().setLastStep (3);
     f.setSteps ({ 0, 9 });
     f.tree().setProperty (f.row.lockProperty (0), true, nullptr);
-    TestEnvironment::pumpMessages (5);
+    dispatchPendingMessages();
 
     f.editor().shiftSteps (1);
     EXPECT_EQ (f.stepsOn(), (Steps { 1, 9 })) << "right; step 9 lies after the last step";
@@ -163,7 +162,7 @@ TEST (Mbutton, ResetAndRandomiseHonourLocksOnlyInStepLockMode)
     f.setSteps ({ 2 });
     f.tree().setProperty (f.row.lockProperty (2), true, nullptr);
     f.tree().setProperty (f.row.lockProperty (5), true, nullptr);
-    TestEnvironment::pumpMessages (5);
+    dispatchPendingMessages();
 
     for (auto lockMode : { 1, 0 })
     {
@@ -261,10 +260,10 @@ TEST (Mbutton, EveryEditIsOneUndoableStep)
     for (int step = 3; step <= 9; ++step)
         mouse.dragTo (f.at (step));
     mouse.release();
-    TestEnvironment::pumpMessages (120);
+    StandIns::closeUndoTransaction (f.host.processor());
 
     f.editor().randomiseSteps (true, 0.79f);
-    TestEnvironment::pumpMessages (120);
+    StandIns::closeUndoTransaction (f.host.processor());
 
     ASSERT_TRUE (undo.canUndo());
     undo.undo();

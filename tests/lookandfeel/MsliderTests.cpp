@@ -15,8 +15,7 @@ namespace
         explicit ValueRowFixture (StepRows::Kind kind = StepRows::Kind::velocity)
             : row (host.processor(), kind)
         {
-            TestEnvironment::pumpMessages (150);
-            host.processor().undoManager.clearUndoHistory();
+            StandIns::startWithEmptyHistory (host.processor());
         }
 
         Mslider& editor() { return *row.bars(); }
@@ -28,7 +27,7 @@ namespace
             int i = 0;
             for (auto v : values)
                 tree().setProperty (row.stepProperty (i++), v, nullptr);
-            TestEnvironment::pumpMessages (5);
+            dispatchPendingMessages();
         }
 
         static juce::Point<float> at (int step, float y) { return { 57.0f * step + 29.0f, y }; }
@@ -194,7 +193,7 @@ TEST (Mslider, ShiftRandomiseAndReset)
     f.editor().setLastStep (2);
     f.setValues ({ 0.1, 0.2, 0.3, 0.9 });
     f.tree().setProperty (f.row.lockProperty (0), true, nullptr);
-    TestEnvironment::pumpMessages (5);
+    dispatchPendingMessages();
 
     f.editor().shiftSteps (0);
     EXPECT_NEAR (f.value (0), 0.2, 1.0e-9);
@@ -206,7 +205,7 @@ TEST (Mslider, ShiftRandomiseAndReset)
     f.setValues ({ 0.1, 0.2, 0.3 });
     f.tree().setProperty (f.row.lockProperty (2), false, nullptr);
     f.tree().setProperty (f.row.lockProperty (0), true, nullptr);
-    TestEnvironment::pumpMessages (5);
+    dispatchPendingMessages();
     f.editor().shiftSteps (1);
     EXPECT_NEAR (f.value (0), 0.3, 1.0e-9);
     EXPECT_NEAR (f.value (1), 0.1, 1.0e-9);
@@ -259,11 +258,11 @@ TEST (Mslider, HoverAndEditMarksAndLeaving)
     EXPECT_EQ (flags (3), std::pair (1, 0));
     mouse.press (f.at (3, 30.0f));
     mouse.dragTo (f.at (3, 20.0f));
-    TestEnvironment::pumpMessages (5);
+    dispatchPendingMessages();
     EXPECT_EQ (flags (3), std::pair (1, 1)) << "marked as edited once its value changed";
 
     mouse.dragTo (f.at (4, 20.0f));
-    TestEnvironment::pumpMessages (5);
+    dispatchPendingMessages();
     EXPECT_EQ (flags (3), std::pair (0, 0));
     EXPECT_EQ (flags (4), std::pair (1, 1));
 
@@ -273,7 +272,7 @@ TEST (Mslider, HoverAndEditMarksAndLeaving)
 
     // Randomise does not mark bars that are not under the pointer.
     f.editor().randomiseSteps (false, 1.0f, { 0.0, 1.0 });
-    TestEnvironment::pumpMessages (5);
+    dispatchPendingMessages();
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ (flags (i).second, 0) << i;
 }
@@ -303,9 +302,9 @@ TEST (Mslider, BindingColoursAndEveryEditIsOneUndoableStep)
     for (int step = 4; step <= 8; ++step)
         mouse.dragTo (f.at (step, 10.0f));
     mouse.release();
-    TestEnvironment::pumpMessages (120);
+    StandIns::closeUndoTransaction (f.host.processor());
     f.editor().shiftSteps (1);
-    TestEnvironment::pumpMessages (120);
+    StandIns::closeUndoTransaction (f.host.processor());
 
     ASSERT_TRUE (undo.canUndo());
     undo.undo();

@@ -161,7 +161,7 @@ namespace
                 tree.setProperty (row.stepProperty (i), row.kind() == StepRows::Kind::cc ? (i * 17 + 5) % 128 : ((i * 37 + 11) % 100) / 100.0, nullptr);
             tree.setProperty (row.lockProperty (i), i % 4 == 2, nullptr);
         }
-        TestEnvironment::pumpMessages (5);
+        dispatchPendingMessages();
 
         row.setLastStep (12);
         row.setStepLocksVisible (true);
@@ -287,7 +287,7 @@ TEST (StepEditorPictures, RowSamplesAtTheStatedGeometry)
     StepRows::Row velocity (host.processor(), StepRows::Kind::velocity);
     host.processor().mainTree.setProperty ("F_c0", 0.0, nullptr);
     host.processor().mainTree.setProperty ("F_c14", 0.5, nullptr);
-    TestEnvironment::pumpMessages (5);
+    dispatchPendingMessages();
     velocity.setLastStep (12);
     const auto bars = paintToImage (velocity.editor());
     const auto thumb = juce::Colour (0xff27282c).overlaidWith (juce::Colour (0x80f6c481));

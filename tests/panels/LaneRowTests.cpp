@@ -8,13 +8,18 @@ namespace
 {
     struct LaneRows : public ::testing::Test
     {
-        LaneRows() { letProcessorStart(); }
+        LaneRows() { letProcessorStart (p); }
 
         HostHarness host;
         MirkSeqAudioProcessor& p = host.processor();
         GuiBench::ScopedVureLook look;
         LaneRowsBench bench { p };
     };
+
+    void waitForDrop (LaneBasePanel& row)
+    {
+        ASSERT_TRUE (TestEnvironment::pumpMessagesUntil ([&] { return ! row.isTimerRunning (LaneBasePanel::flagDropTimer); }));
+    }
 
     int stepsOn (Mbutton& editor)
     {
@@ -89,7 +94,7 @@ TEST_F (LaneRows, ADragAcrossTheGateRowIsOneUndoableEdit)
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ ((int) prop (p, "B_c" + juce::String (i)), (i >= 2 && i <= 6) ? 1 : 0) << i;
 
-    closeTransaction();
+    closeTransaction (p);
     EXPECT_TRUE (p.undoManager.undo());
     EXPECT_EQ (stepsOn (editor), 0);
 
@@ -107,7 +112,7 @@ TEST_F (LaneRows, StepValuesAndLocksAreWrittenAndUndone)
     mouse.press (top);
     mouse.release();
     EXPECT_NEAR ((double) prop (p, "F_c4"), 1.0, 0.03);
-    closeTransaction();
+    closeTransaction (p);
 
     // Lock toggles are ordinary toggles bound to "<L>_d" + step.
     bench.velocity.showStepLocks (true);
@@ -115,7 +120,7 @@ TEST_F (LaneRows, StepValuesAndLocksAreWrittenAndUndone)
     ASSERT_TRUE (lock.isVisible());
     mouse.click (bench.getLocalPoint (&lock, lock.getLocalBounds().getCentre()).toFloat());
     EXPECT_EQ ((int) prop (p, "F_d9"), 1);
-    closeTransaction();
+    closeTransaction (p);
 
     EXPECT_TRUE (p.undoManager.undo());
     EXPECT_EQ ((int) prop (p, "F_d9"), 0);
@@ -158,16 +163,16 @@ TEST_F (LaneRows, StepTextsFollowTheLane)
     EXPECT_TRUE (cc.getTooltip().startsWith ("CC -- Value: ")) << cc.getTooltip();
 
     host.setParameter ("K_y", 8.0f);
-    TestEnvironment::pumpMessages (20);
+    deliver();
     EXPECT_TRUE (cc.getTooltip().startsWith ("CC 7 Value: ")) << cc.getTooltip();
     EXPECT_EQ (bench.ccCaption, std::make_pair (0, 8));
 
     host.setParameter ("K_y", 1.0f);
-    TestEnvironment::pumpMessages (20);
+    deliver();
     EXPECT_TRUE (cc.getTooltip().startsWith ("CC 0 Value: ")) << cc.getTooltip();
 
     host.setParameter ("K_y", 0.0f);
-    TestEnvironment::pumpMessages (20);
+    deliver();
     EXPECT_TRUE (cc.getTooltip().startsWith ("CC -- Value: ")) << cc.getTooltip();
 }
 
@@ -186,7 +191,7 @@ TEST_F (LaneRows, TheStepSizeKnobAndTheFlagSetTheLastStep)
     EXPECT_EQ (flag.getBounds(), juce::Rectangle<int> (168 + 57 * 5 - 12, 1, 12, 12));
     EXPECT_GT (bench.lengthChecks, checksBefore);
     EXPECT_EQ (bench.lastLengthCheckDelay, 500);
-    closeTransaction();
+    closeTransaction (p);
 
     // The flag: grab it and drag it into step 9; 10 ms after the last move the lane takes it.
     row.handleCommandMessage (1000 + 4);
@@ -200,7 +205,7 @@ TEST_F (LaneRows, TheStepSizeKnobAndTheFlagSetTheLastStep)
     mouse.dragTo (grab.withX (168.0f + 57 * 9 + 20 + 6));
     EXPECT_EQ (flag.getX(), 168 + 57 * 10 - 12);
     EXPECT_EQ ((int) prop (p, "B_a"), 4) << "the drop waits 10 ms";
-    TestEnvironment::pumpMessages (30);
+    waitForDrop (row);
     mouse.release();
     EXPECT_EQ ((int) prop (p, "B_a"), 9);
     EXPECT_TRUE (editor.step (9).isEnabled());
@@ -210,15 +215,15 @@ TEST_F (LaneRows, TheStepSizeKnobAndTheFlagSetTheLastStep)
     // Dropped between two steps: nothing changes.
     mouse.press (bench.getLocalPoint (&flag, juce::Point<int> (6, 6)).toFloat());
     mouse.dragTo ({ 168.0f + 57 * 3 + 2 + 6, 54.0f });
-    TestEnvironment::pumpMessages (30);
+    waitForDrop (row);
     mouse.release();
     EXPECT_EQ ((int) prop (p, "B_a"), 9);
     EXPECT_EQ (flag.getX(), 168 + 57 * 10 - 12);
-    closeTransaction();
+    closeTransaction (p);
 
     // Undo moves the knob, the steps and the flag back.
     EXPECT_TRUE (p.undoManager.undo());
-    TestEnvironment::pumpMessages (20);
+    deliver();
     EXPECT_EQ ((int) prop (p, "B_a"), 4);
     EXPECT_EQ (row.rightPanel.stepSizeSlider.getValue(), 4.0);
     EXPECT_FALSE (editor.step (5).isEnabled());
@@ -236,7 +241,7 @@ TEST_F (LaneRows, PressingInTheRowMarginDragsTheFlag)
     mouse.press (margin);
     ASSERT_EQ (mouse.componentUnderMouse(), &row);
     mouse.dragTo (margin.translated (-57.0f * 4, 0.0f)); // the flag moves by the mouse's movement
-    TestEnvironment::pumpMessages (30);
+    waitForDrop (row);
     mouse.release();
     EXPECT_EQ ((int) prop (p, "C_a"), 11);
 }
@@ -261,7 +266,7 @@ TEST_F (LaneRows, StepLockTogglesShowWithTheFlagInLockMode)
 
     // Lock mode off: the flag shows on entering the steps, the toggles never do.
     mouse.moveTo (stepCentre (row, 5));
-    TestEnvironment::pumpMessages (30);
+    deliver();
     EXPECT_TRUE (row.stepSizeFlag.isVisible());
     EXPECT_EQ (locksVisible(), 0);
     mouse.leave();
@@ -274,7 +279,7 @@ TEST_F (LaneRows, StepLockTogglesShowWithTheFlagInLockMode)
     row.rightPanel.setStepSizeValue (7.0);
     pointer = inside;
     mouse.moveTo (stepCentre (row, 5));
-    TestEnvironment::pumpMessages (30);
+    deliver();
     EXPECT_EQ (locksVisible(), 16);
     EXPECT_FALSE (editor.lock (8).isEnabled());
 
@@ -366,7 +371,7 @@ TEST_F (LaneRows, RightClickSetsTheLaneDefaultAlsoAfterAStateLoad)
     // Puts a known value into velocity step 2, right-clicks it and returns what it holds then.
     auto rightClickStep = [&] {
         p.mainTree.setProperty ("F_c2", 0.1, nullptr);
-        TestEnvironment::pumpMessages (20); // the bar takes the tree's value asynchronously
+        deliver(); // the bar takes the tree's value asynchronously
         mouse.press (stepCentre (bench.velocity, 2), GuiBench::rightButton);
         mouse.release();
         return (double) prop (p, "F_c2");
@@ -383,14 +388,15 @@ TEST_F (LaneRows, RightClickSetsTheLaneDefaultAlsoAfterAStateLoad)
     EXPECT_NEAR (rightClickStep(), 0.3, 1.0e-6);
 
     host.setState (state);
-    TestEnvironment::pumpMessages (200);
+    ASSERT_TRUE (TestEnvironment::pumpMessagesUntil ([&] { return std::abs ((double) prop (p, "F_e") - 0.5) < 1.0e-6; }));
+    deliver();
     ASSERT_NEAR ((double) prop (p, "F_e"), 0.5, 1.0e-6);
     EXPECT_NEAR (rightClickStep(), 0.5, 1.0e-6);
 
     // An undone default change reaches the bars too.
-    letProcessorStart();
+    letProcessorStart (p);
     p.mainTree.setProperty ("F_e", 0.25, &p.undoManager);
-    closeTransaction();
+    closeTransaction (p);
     ASSERT_TRUE (p.undoManager.undo());
     EXPECT_NEAR (rightClickStep(), 0.5, 1.0e-6);
 
@@ -473,7 +479,8 @@ TEST (StepPanel, DestroyedWithinHalfASecondNeverReadsItsDefault)
         early.count = &dropped;
     }
 
-    TestEnvironment::pumpMessages (700);
+    ASSERT_TRUE (TestEnvironment::pumpMessagesUntil ([&] { return kept == 1; }));
+    TestEnvironment::pumpMessages (50);
     EXPECT_EQ (kept, 1);
     EXPECT_EQ (dropped, 0);
 }

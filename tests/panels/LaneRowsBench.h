@@ -5,6 +5,7 @@
 // in the host harness.
 
 #include "gui/GuiBench.h"
+#include "gui/StepEditorStandIns.h"
 #include "harness/HostHarness.h"
 #include "harness/TestEnvironment.h"
 #include "lookandfeel/RealtimeModifiers.h"
@@ -111,10 +112,13 @@ namespace LaneRowsTest
 {
     /** Lets the processor's start-up settle (it clears the undo history once) so edits made after
         it are undoable. */
-    inline void letProcessorStart() { TestEnvironment::pumpMessages (250); }
+    inline void letProcessorStart (MirkSeqAudioProcessor& p) { StandIns::startWithEmptyHistory (p); }
 
     /** Waits until the processor closes the undo transaction of the edits just made. */
-    inline void closeTransaction() { TestEnvironment::pumpMessages (120); }
+    inline void closeTransaction (MirkSeqAudioProcessor& p) { StandIns::closeUndoTransaction (p); }
+
+    /** Delivers the value changes, updates and commands posted so far. */
+    inline void deliver() { GuiBench::dispatchPendingMessages(); }
 
     /** The centre of step i of a row, in the bench's coordinates. */
     inline juce::Point<float> stepCentre (LaneBasePanel& row, int step)

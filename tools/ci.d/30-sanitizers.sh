@@ -3,10 +3,12 @@
 # UndefinedBehaviorSanitizer: each in its own build folder next to the main one, running the tests
 # of the engine, the row engines, the block processing, the scale data (among them the long
 # multi-threaded run), the data model, the state requests from other threads, and the MIDI export
-# (rendered on the message thread while the audio thread plays).
+# (rendered on the message thread while the audio thread plays). Under AddressSanitizer also the
+# editor closing while a lane menu or a direction pop-up is still open.
 set -euo pipefail
 
 tests='Engine*:RowEngines*:BlockProcessing*:ScaleData*:NoteNames*:Processor*:GlobalData*:StateThreads*:StateLoad*:StateFormat*:StateFiles*:Pattern*:MidiFile*:MidiSequenceWriter*'
+guiTests='LaneMenu.NeverOutlivesItsOwner:LaneHeader.ClosingTheEditorWithAPopUpOrMenuOpenLeavesNothingBehind'
 
 # Without address-space randomisation where possible: some kernels place mappings where the
 # ThreadSanitizer runtime does not expect them.
@@ -26,4 +28,4 @@ TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
 
 ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:strict_init_order=1:check_initialization_order=1" \
 UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
-    "${norandom[@]}" "$VURE_BUILD-address/tests/vure_tests" --gtest_filter="$tests"
+    "${norandom[@]}" "$VURE_BUILD-address/tests/vure_tests" --gtest_filter="$tests:$guiTests"

@@ -1,0 +1,121 @@
+#include "LaneRowsBench.h"
+
+#include "panels/LaneCtrlPanel.h"
+
+#include <gtest/gtest.h>
+
+using namespace LaneRowsTest;
+
+namespace
+{
+    const juce::Colour rowBackground { 0xff27282c };
+    const juce::Colour black { 0xff000000 };
+
+    struct LaneRowPictures : public ::testing::Test
+    {
+        LaneRowPictures()
+        {
+            letProcessorStart (p);
+
+            for (int i = 0; i < 16; ++i)
+            {
+                const auto s = juce::String (i);
+                p.mainTree.setProperty ("B_c" + s, i % 3 != 1, nullptr);
+                p.mainTree.setProperty ("J_c" + s, i % 5 == 2, nullptr);
+                p.mainTree.setProperty ("C_c" + s, ((i * 37 + 11) % 100) / 100.0, nullptr);
+                p.mainTree.setProperty ("F_c" + s, ((i * 53 + 7) % 100) / 100.0, nullptr);
+                p.mainTree.setProperty ("K_c" + s, (i * 29) % 128, nullptr);
+            }
+
+            p.mainTree.setProperty ("C_a", 11, nullptr);
+            deliver();
+        }
+
+        HostHarness host;
+        MirkSeqAudioProcessor& p = host.processor();
+        GuiBench::ScopedVureLook look;
+        LaneRowsBench bench { p };
+    };
+}
+
+TEST_F (LaneRowPictures, BackgroundCornersFollowTheRowsShape)
+{
+    struct Case
+    {
+        LaneBasePanel& row;
+        bool leftTop, leftBottom, rightTop, rightBottom; // rounded corners
+    };
+
+    const Case cases[] = { { bench.gate, true, false, true, false },  // shape 1
+                           { bench.hold, false, true, false, true },  // shape 2
+                           { bench.pitch, true, true, true, true } }; // shape 3
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.row.laneLetter);
+        const auto image = GuiBench::paintToImage (c.row, 1.0f, black);
+        const auto h = c.row.getHeight();
+
+        auto corner = [&] (int x, int y, bool rounded) {
+            if (rounded)
+                EXPECT_FALSE (GuiBench::pixelIs (image, x, y, rowBackground, 2)) << x << ", " << y;
+            else
+                EXPECT_TRUE (GuiBench::pixelIs (image, x, y, rowBackground)) << x << ", " << y;
+        };
+
+        corner (8, 0, c.leftTop);
+        corner (8, h - 1, c.leftBottom);
+        corner (1196, 0, c.rightTop);
+        corner (1196, h - 1, c.rightBottom);
+
+        // Side panels are filled, the margins and the gap before the right panel are not.
+        EXPECT_TRUE (GuiBench::pixelIs (image, 100, h / 2 + 20, rowBackground));
+        EXPECT_TRUE (GuiBench::pixelIs (image, 4, h / 2, black));
+        EXPECT_TRUE (GuiBench::pixelIs (image, 1080, 2, black));
+    }
+}
+
+TEST_F (LaneRowPictures, ContactSheetOfTheRowsMenusAndPopUp)
+{
+    for (auto* row : bench.rows())
+    {
+        row->handleCommandMessage (1000 + row->rightPanel.stepSizeSlider.getValue());
+        GuiBench::tickUntilStopped (row->stepSizeFlag);
+    }
+
+    bench.gate.stepPanel.setCurrentStep (5);
+    bench.pitch.stepPanel.setCurrentStep (5);
+    p.mainTree.setProperty ("A_x", 1, nullptr);
+    bench.velocity.showStepLocks (true);
+
+    GuiBench::ContactSheet sheet ("lane-rows", 1);
+
+    for (auto* row : bench.rows())
+        sheet.add (row->leftPanel.nameLabel.getText() + " row, scale 1", *row, 1.0f);
+
+    sheet.add ("all five rows as placed, scale 1", GuiBench::paintToImage (bench, 1.0f));
+    sheet.add ("gate row, scale 2", bench.gate, 2.0f);
+    sheet.add ("CC row, scale 2", bench.cc, 2.0f);
+    EXPECT_TRUE (sheet.write().existsAsFile());
+
+    // The lane menus of the three shapes and the direction pop-up.
+    GuiBench::ContactSheet menus ("lane-menus", 4);
+
+    for (auto* row : { (LaneBasePanel*) &bench.gate, (LaneBasePanel*) &bench.pitch, (LaneBasePanel*) &bench.velocity,
+                       (LaneBasePanel*) &bench.cc })
+    {
+        row->rightPanel.menuButton.setToggleState (true, juce::sendNotificationSync);
+        auto* menu = row->rightPanel.getOpenLaneMenu();
+        ASSERT_NE (menu, nullptr);
+        menu->setTransform ({});
+        menus.add (row->laneLetter + " lane menu, scale 1", *menu, 1.0f);
+        menus.add (row->laneLetter + " lane menu, scale 2", *menu, 2.0f);
+        row->rightPanel.getOpenLaneMenuBox()->dismiss();
+        ASSERT_TRUE (TestEnvironment::pumpMessagesUntil ([&] { return row->rightPanel.getOpenLaneMenu() == nullptr; }));
+    }
+
+    bench.pitch.leftPanel.openDirSelWindow();
+    menus.add ("direction pop-up, pitch lane, scale 1", bench.pitch.leftPanel.dirSelWindow, 1.0f);
+    menus.add ("direction pop-up, pitch lane, scale 2", bench.pitch.leftPanel.dirSelWindow, 2.0f);
+    EXPECT_TRUE (menus.write().existsAsFile());
+}
