@@ -134,7 +134,7 @@ namespace
     {
         DragItem()
         {
-            letProcessorStart();
+            letProcessorStart (p);
             host.prepare (rate, blockSize);
             bench.addAndMakeVisible (item);
             item.setBounds (900, 500, 36, 24);

@@ -5,6 +5,7 @@
 // main panel with its gate row). Tests add the sections they look at as children.
 
 #include "gui/GuiBench.h"
+#include "gui/StepEditorStandIns.h"
 #include "harness/HostHarness.h"
 #include "harness/TestEnvironment.h"
 #include "lookandfeel/RealtimeModifiers.h"
@@ -79,10 +80,13 @@ namespace SectionsTest
 {
     /** Lets the processor's start-up settle (it clears the undo history once) so edits made after
         it are undoable. */
-    inline void letProcessorStart() { TestEnvironment::pumpMessages (250); }
+    inline void letProcessorStart (MirkSeqAudioProcessor& p) { StandIns::startWithEmptyHistory (p); }
 
     /** Waits until the processor closes the undo transaction of the edits just made. */
-    inline void closeTransaction() { TestEnvironment::pumpMessages (120); }
+    inline void closeTransaction (MirkSeqAudioProcessor& p) { StandIns::closeUndoTransaction (p); }
+
+    /** Delivers the value changes, updates and commands posted so far. */
+    inline void deliver() { GuiBench::dispatchPendingMessages(); }
 
     inline juce::var prop (MirkSeqAudioProcessor& p, const juce::String& id) { return p.mainTree.getProperty (id); }
 

@@ -54,7 +54,7 @@ namespace
     {
         SnapButtons()
         {
-            letProcessorStart();
+            letProcessorStart (p);
             for (int i = 0; i < 12; ++i)
             {
                 auto& b = *buttons.add (new SnapButtonBase (i));
