@@ -59,6 +59,7 @@ void MainEngine::prepare (const juce::dsp::ProcessSpec& spec)
     newNotes.reserve (maxBlock + spareNoteCapacity);
     heldNotes.reserve (maxBlock + spareNoteCapacity);
     sliceMidi.ensureSize ((size_t) juce::jmax (minimumMidiBytes, (int) maxBlock * midiBytesPerSample * 12));
+    unheardMidi.ensureSize ((size_t) juce::jmax (minimumMidiBytes, (int) maxBlock * midiBytesPerSample * 12));
 
     clock.prepare (spec.sampleRate);
     reset();
@@ -200,6 +201,25 @@ void MainEngine::process (juce::MidiBuffer& out, const juce::Optional<juce::Audi
     const auto triggerTime = juce::jlimit (startSample, numSamples - 1, model.midiTrigSampleTime.get());
 
     processPlaying (out, startPpq, bpm, startSample, numSamples - startSample, trigger, triggerTime);
+}
+
+void MainEngine::processBypassed (juce::MidiBuffer& out, const juce::Optional<juce::AudioPlayHead::PositionInfo>& position, int numSamples)
+{
+    if (numSamples <= 0)
+        return;
+
+    flushOrphanedNotes (out);
+
+    for (const auto& note : heldNotes)
+        addNoteOff (out, note, note.noteNumber, 0, numSamples);
+
+    heldNotes.clear();
+
+    unheardMidi.clear();
+    process (unheardMidi, position, numSamples);
+
+    // The notes this block began were never heard: no note-off is owed for them.
+    heldNotes.clear();
 }
 
 void MainEngine::processStopped (juce::MidiBuffer& out, int numSamples)

@@ -47,6 +47,11 @@ public:
 
     void process (juce::MidiBuffer& out, const juce::Optional<juce::AudioPlayHead::PositionInfo>& position, int numSamples);
 
+    /** A block while the host bypasses the plug-in: every note still sounding ends at the block's
+        first sample and nothing else is heard. The sequence runs on unheard meanwhile, so when the
+        bypass ends the lanes are where they would have been and the next step plays in time. */
+    void processBypassed (juce::MidiBuffer& out, const juce::Optional<juce::AudioPlayHead::PositionInfo>& position, int numSamples);
+
     bool isPrepared() const noexcept { return phaseBuffer.getNumSamples() > 0; }
 
     //==============================================================================
@@ -98,6 +103,9 @@ private:
 
     /** Events of a slice that starts inside the host block, moved into place afterwards. */
     juce::MidiBuffer sliceMidi;
+
+    /** What the engine plays while bypassed: made, then dropped. */
+    juce::MidiBuffer unheardMidi;
 
     /** Notes that were sounding when a re-prepare reset the engine: their note-offs go out at the
         start of the next block. One flag per channel and note, so nothing grows. */

@@ -57,6 +57,32 @@ void MirkSeqAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     midiMessages.addEvents (generatedMidi, 0, numSamples, 0);
 }
 
+void MirkSeqAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    buffer.clear();
+
+    // A bypassed sequencer passes nothing through: incoming notes neither sound nor select
+    // patterns nor advance steps.
+    const auto numSamples = buffer.getNumSamples();
+    generatedMidi.clear();
+
+    if (numSamples > 0)
+    {
+        juce::Optional<juce::AudioPlayHead::PositionInfo> position;
+
+        if (auto* host = getPlayHead())
+            position = host->getPosition();
+
+        globalData.scaleData.swapNoteLists();
+        mainEngine->processBypassed (generatedMidi, position, numSamples);
+    }
+
+    midiMessages.clear();
+    midiMessages.addEvents (generatedMidi, 0, numSamples, 0);
+}
+
 void MirkSeqAudioProcessor::scanMidiInput (const juce::MidiBuffer& incoming)
 {
     const auto base = globalData.midiPatternBase.get();

@@ -232,3 +232,75 @@ TEST (BlockProcessing, PrepareOnlyRecomputesForANewRateOrALargerBlock)
 
     EXPECT_EQ (model.sampleRate.get(), 44100.0);
 }
+
+TEST (BlockProcessing, BypassEndsTheSoundingNotesAndResumesInStep)
+{
+    // Gate on every step, 1/16 at 120 BPM: a step every 6000 samples, notes of 3000 samples.
+    constexpr int block = 512;
+    const auto render = [] (HostHarness& host, juce::int64 from, juce::int64 to, bool bypass, const juce::MidiBuffer& input = {}) {
+        std::vector<TimedMidi> events;
+        host.bypassed = bypass;
+
+        for (auto done = from; done < to; done += block)
+        {
+            const auto start = host.samplesProcessed;
+
+            for (const auto metadata : host.processBlock (block, done == from ? input : juce::MidiBuffer()))
+                events.push_back ({ start + metadata.samplePosition, metadata.getMessage() });
+        }
+
+        return events;
+    };
+
+    HostHarness reference, host;
+
+    for (auto* h : { &reference, &host })
+    {
+        h->prepare (48000.0, block);
+        setUpStepLanes (*h);
+        setTree (*h, "Y_b", 1);
+    }
+
+    const auto expected = render (reference, 0, 40 * block, false);
+
+    // Step 0 sounds when the bypass begins at sample 1024; it ends on that block's first sample.
+    auto played = render (host, 0, 2 * block, false);
+    ASSERT_EQ (countNoteOns (played), 1);
+
+    const auto bypassed = render (host, 2 * block, 16 * block, true, notesIn ({ on (30), on (70), on (24, 100, 16) }, 7));
+    ASSERT_EQ (bypassed.size(), 1u) << "nothing but the note-off of the sounding note, no input passed through";
+    EXPECT_TRUE (isNoteOffMessage (bypassed[0].message));
+    EXPECT_EQ (bypassed[0].samplePosition, 2 * block);
+    EXPECT_EQ (bypassed[0].message.getNoteNumber(), 24);
+    EXPECT_EQ (host.processor().globalData.currentPattern.get(), 0) << "a bypassed note selects no pattern";
+
+    // Back from the bypass in the middle of step 1 (sample 8192): silence until step 2, then the
+    // notes the plug-in would have played had it never been bypassed.
+    const auto resumed = render (host, 16 * block, 40 * block, false);
+    host.playHead.state.playing = false;
+    const auto stopped = render (host, 40 * block, 41 * block, false);
+
+    for (const auto* part : { &bypassed, &resumed, &stopped })
+        played.insert (played.end(), part->begin(), part->end());
+
+    EXPECT_TRUE (everyNoteEnded (played));
+
+    std::vector<PlayedNote> expectedAfter, playedAfter;
+
+    for (const auto& n : notesOf (expected))
+        if (n.on >= 16 * block)
+            expectedAfter.push_back (n);
+
+    for (const auto& n : notesOf (resumed))
+        playedAfter.push_back (n);
+
+    ASSERT_EQ (playedAfter.size(), expectedAfter.size());
+    ASSERT_FALSE (playedAfter.empty());
+    EXPECT_EQ (playedAfter.front().on, 12000);
+
+    for (size_t i = 0; i < playedAfter.size(); ++i)
+    {
+        EXPECT_EQ (playedAfter[i].on, expectedAfter[i].on) << i;
+        EXPECT_EQ (playedAfter[i].pitch, expectedAfter[i].pitch) << i;
+    }
+}

@@ -58,7 +58,10 @@ juce::MidiBuffer HostHarness::processBlock (int numSamples, const juce::MidiBuff
     if (observer != nullptr)
         observer->aboutToProcess();
 
-    plugin->processBlock (audio, midi);
+    if (bypassed)
+        plugin->processBlockBypassed (audio, midi);
+    else
+        plugin->processBlock (audio, midi);
 
     if (observer != nullptr)
         observer->finishedProcessing();

@@ -75,6 +75,10 @@ public:
         so what the plug-in writes into it fits without the buffer growing. */
     static constexpr int hostMidiBufferBytes = 2048;
 
+    /** While set, blocks go to processBlockBypassed, as the VST2 client sends them when the host
+        bypasses the plug-in. */
+    bool bypassed = false;
+
     ProcessObserver* observer = nullptr;
     ScriptedPlayHead playHead;
     double sampleRate = 48000.0;

@@ -477,3 +477,85 @@ TEST_F (Vst2Interface, PlaysTheSameWhateverTheBlockSize)
         }
     }
 }
+
+//==============================================================================
+// Hosts send these opcodes by number; fst 0.122 knows no numbers for them, and a client built
+// against its placeholders ignores them. The build's copy of the header gives them their numbers.
+static_assert (audioMasterIOChanged == 13 && audioMasterUpdateDisplay == 42, "host opcodes by their numbers");
+static_assert (effSetBypass == 44 && effGetTailSize == 52 && effKeysRequired == 57
+                   && effGetNumMidiInputChannels == 78 && effGetNumMidiOutputChannels == 79,
+               "plug-in opcodes by their numbers");
+
+TEST_F (Vst2Interface, AnswersTheOpcodesHostsSendByNumber)
+{
+    EXPECT_EQ (host.dispatch (78), 16) << "MIDI input channels";
+    EXPECT_EQ (host.dispatch (79), 16) << "MIDI output channels";
+    EXPECT_EQ (host.dispatch (52), 0) << "no tail";
+    EXPECT_EQ (host.dispatch (57), 0) << "the editor needs no keys";
+    EXPECT_EQ (host.canDo ("bypass"), 1);
+}
+
+TEST_F (Vst2Interface, BypassByNumberEndsTheNotesAndPassesNothing)
+{
+    // The demo plays a note from sample 0; the host bypasses the plug-in while it sounds.
+    constexpr int blockSize = 512;
+    playDemo (host, blockSize, 2 * blockSize);
+    ASSERT_EQ (host.received.size(), 1u);
+    ASSERT_EQ (host.received[0].bytes[0], 0x90);
+    const auto sounding = host.received[0].bytes[1];
+
+    host.dispatch (44, 0, 1);
+    host.received.clear();
+    host.sendMidi (3, { 0x90, 0x3c, 0x64 });
+    host.sendMidi (4, { 0xb0, 0x07, 0x40 });
+
+    // Four steps go by bypassed: the sounding note ends at once, then nothing.
+    for (int block = 2; block < 50; ++block)
+        host.processBlock (blockSize);
+
+    ASSERT_EQ (host.received.size(), 1u);
+    EXPECT_EQ (host.received[0].sample, 2 * blockSize);
+    EXPECT_EQ (host.received[0].bytes, (std::vector<std::uint8_t> { 0x80, sounding, 0x00 }));
+
+    // Back from the bypass: the demo plays on from its next step, exactly as an instance that was
+    // never bypassed, and every note ends.
+    host.dispatch (44, 0, 0);
+    host.received.clear();
+
+    for (int block = 50; block < 400; ++block)
+        host.processBlock (blockSize);
+
+    host.transport.playing = false;
+    host.processBlock (blockSize);
+
+    Vst2Host reference;
+    std::string error;
+    ASSERT_TRUE (reference.open (Vst2TestEnvironment::entryPoint(), error)) << error;
+    const auto expected = playDemo (reference, blockSize, 400 * blockSize);
+
+    std::vector<ReceivedEvent> expectedOns, playedOns;
+    const auto noteOnsFrom = [] (const std::vector<ReceivedEvent>& events, std::vector<ReceivedEvent>& ons) {
+        for (const auto& event : events)
+            if (event.sample >= 50 * blockSize && event.bytes[0] == 0x90)
+                ons.push_back (event);
+    };
+    noteOnsFrom (expected, expectedOns);
+    noteOnsFrom (host.received, playedOns);
+
+    ASSERT_EQ (playedOns.size(), expectedOns.size());
+    ASSERT_FALSE (playedOns.empty());
+    EXPECT_GE (playedOns[0].sample, 36000 - 32) << "nothing before the next gated step";
+
+    for (size_t i = 0; i < playedOns.size(); ++i)
+    {
+        EXPECT_EQ (playedOns[i].sample, expectedOns[i].sample) << i;
+        EXPECT_EQ (playedOns[i].bytes, expectedOns[i].bytes) << i;
+    }
+
+    int balance = 0;
+
+    for (const auto& event : host.received)
+        balance += (event.bytes[0] == 0x90 && event.bytes[2] > 0) ? 1 : -1;
+
+    EXPECT_EQ (balance, 0) << "every note-on has its note-off";
+}

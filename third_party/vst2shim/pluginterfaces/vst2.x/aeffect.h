@@ -1,2 +1,0 @@
-#pragma once
-#include <pluginterfaces/fst/aeffect.h>
