@@ -70,7 +70,8 @@ if [ ! -s "$work/display" ]; then
     cat "$work/xvfb.log" >&2
     exit 1
 fi
-export DISPLAY=":$(tr -d '[:space:]' < "$work/display")"
+DISPLAY=":$(tr -d '[:space:]' < "$work/display")"
+export DISPLAY
 
 # openbox with the project's small configuration (no key or mouse bindings of its own, so
 # modifier clicks reach the editor), its session and cache files in the scratch folder.

@@ -59,9 +59,9 @@ fi
 if [ -n "$windows_build" ]; then
     windows_host="$windows_build/plugin/tools/vure-host/vure-host.exe"
     windows_plugin="$windows_build/plugin/VarnexVure_artefacts/Release/VST/Varnex Vure.dll"
-    # Windows only in this prefix; the headless one of the build serves the runs without a window.
+    # A prefix of its own, with the display (the build's headless one cannot show windows). All
+    # runs use it, one after the other, so that its wineserver stays up between them.
     display_prefix="$windows_build/wineprefix-display"
-    headless_prefix="$windows_build/wineprefix"
     for file in "$windows_host" "$windows_plugin"; do
         [ -f "$file" ] || { echo "run-scenarios.sh: missing $file" >&2; exit 1; }
     done
@@ -78,11 +78,9 @@ host_path() {
     if [ "$platform" = windows ]; then "$root/tools/windows/winpath.sh" "$1"; else printf '%s\n' "$1"; fi
 }
 
-# host WINDOWED ARGS... : one run of vure-host as a new user would start it (no settings, no
-# default state), standard output and errors to the files in $out and $err.
+# host ARGS... : one run of vure-host as a new user would start it (no settings, no default
+# state), standard output and errors to the files in $out and $err.
 host() {
-    local windowed="$1"
-    shift
     if [ "$platform" = linux ]; then
         local home="$run_dir/home"
         rm -rf "$home"
@@ -90,10 +88,8 @@ host() {
         env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
             timeout --kill-after=10 "$linux_time_limit" "$linux_host" --plugin "$linux_plugin" "$@" > "$out" 2> "$err"
     else
-        local prefix="$headless_prefix" display=()
-        if [ "$windowed" = 1 ]; then prefix="$display_prefix"; display=(--display); fi
-        "$root/tools/windows/wine.sh" "$prefix" --fresh-user
-        "$root/tools/windows/wine.sh" "$prefix" "${display[@]}" --time-limit "$wine_time_limit" \
+        "$root/tools/windows/wine.sh" "$display_prefix" --fresh-user
+        "$root/tools/windows/wine.sh" "$display_prefix" --display --time-limit "$wine_time_limit" \
             "$windows_host" --plugin "$(host_path "$windows_plugin")" "$@" > "$out" 2> "$err"
     fi
 }
@@ -143,6 +139,17 @@ state_xml() {
     tail -c +9 "$1" | tr -d '\0'
 }
 
+# compare_with_start changed|unchanged START AFTER WHAT: a file of the run against the start's.
+compare_with_start() {
+    local same=0
+    cmp -s "$run_dir/$2" "$run_dir/$3" && same=1
+    case "$1" in
+        unchanged) [ "$same" = 1 ] || fail "the actions changed $4" ;;
+        changed) [ "$same" = 0 ] || fail "the actions left $4 as it was" ;;
+        *) fail "expected changed or unchanged, not \"$1\"" ;;
+    esac
+}
+
 check_expectation() {
     local keyword="$1"
     shift
@@ -176,26 +183,14 @@ check_expectation() {
                 fail "screenshot $1 has ${share:-no}% of its pixels in colour $2, expected at least $minimum%"
             fi
             ;;
-        expect-state)
-            case "$1" in
-                unchanged) cmp -s "$run_dir/start.chunk" "$run_dir/saved.chunk" || fail "the actions changed the saved state" ;;
-                changed) ! cmp -s "$run_dir/start.chunk" "$run_dir/saved.chunk" || fail "the actions left the saved state as it was" ;;
-                *) fail "expect-state wants changed or unchanged" ;;
-            esac
-            ;;
+        expect-state) compare_with_start "$1" start.chunk saved.chunk "the saved state" ;;
         expect-state-match)
             state_xml "$run_dir/saved.chunk" | grep -Eq -- "$*" || fail "the saved state has nothing like /$*/"
             ;;
         expect-state-no-match)
             ! state_xml "$run_dir/saved.chunk" | grep -Eq -- "$*" || fail "the saved state has /$*/"
             ;;
-        expect-midi)
-            case "$1" in
-                unchanged) cmp -s "$run_dir/start.midi" "$run_dir/saved.midi" || fail "the actions changed what the host hears" ;;
-                changed) ! cmp -s "$run_dir/start.midi" "$run_dir/saved.midi" || fail "the actions left what the host hears as it was" ;;
-                *) fail "expect-midi wants changed or unchanged" ;;
-            esac
-            ;;
+        expect-midi) compare_with_start "$1" start.midi saved.midi "what the host hears" ;;
         expect-midi-match)
             grep -Eq -- "$*" "$run_dir/saved.midi" || fail "the MIDI played after the actions has no line like /$*/"
             ;;
@@ -248,11 +243,13 @@ run_scenario() {
 
     while IFS= read -r line || [ -n "$line" ]; do
         line="${line%%#*}"
-        line="$(sed 's/^[[:space:]]*//; s/[[:space:]]*$//' <<< "$line")"
+        # Without the blanks around it; the keyword, and the rest of the line after the blanks.
+        line="${line#"${line%%[![:space:]]*}"}"
+        line="${line%"${line##*[![:space:]]}"}"
         [ -n "$line" ] || continue
         keyword="${line%%[[:space:]]*}"
-        rest=""
-        [ "$keyword" = "$line" ] || rest="$(sed 's/^[[:space:]]*//' <<< "${line#"$keyword"}")"
+        rest="${line#"$keyword"}"
+        rest="${rest#"${rest%%[![:space:]]*}"}"
         case "$keyword" in
             platforms) scenario_platforms="$rest" ;;
             pending) pending="${rest:-no reason given}" ;;
@@ -294,6 +291,7 @@ run_scenario() {
         return
     fi
 
+    local started=$SECONDS
     run_dir="$work/$platform/$scenario_name"
     rm -rf "$run_dir"
     mkdir -p "$run_dir" "$screenshots/$platform"
@@ -307,7 +305,7 @@ run_scenario() {
         'BEGIN { split(t, s, "/"); printf "%d", b * s[1] * 4 / s[2] * 60 / bpm * r }')"
 
     # The start: the state as loaded, saved and played without an editor.
-    if ! host 0 "${start[@]}" "${params[@]}" "${play[@]}" --save-state "$(host_path "$run_dir/start.chunk")"; then
+    if ! host "${start[@]}" "${params[@]}" "${play[@]}" --save-state "$(host_path "$run_dir/start.chunk")"; then
         fail "the run without an editor failed: $(tail -n 5 "$err")"
         return
     fi
@@ -319,7 +317,7 @@ run_scenario() {
     local attempt status
     for attempt in 1 2; do
         status=0
-        host 1 "${start[@]}" "${params[@]}" "${editor[@]}" "${actions[@]}" "${play[@]}" \
+        host "${start[@]}" "${params[@]}" "${editor[@]}" "${actions[@]}" "${play[@]}" \
             --save-state "$(host_path "$run_dir/saved.chunk")" || status=$?
         # Under wine a run can hang at start-up (the platform's flake, not the plug-in's): once more.
         if [ "$status" -eq 124 ] && [ "$platform" = windows ] && [ "$attempt" = 1 ]; then
@@ -344,7 +342,7 @@ run_scenario() {
     done
 
     # The saved state loads again, saves back byte-identical and plays the same.
-    if ! host 0 --state "$(host_path "$run_dir/saved.chunk")" "${play[@]}" --save-state "$(host_path "$run_dir/reloaded.chunk")"; then
+    if ! host --state "$(host_path "$run_dir/saved.chunk")" "${play[@]}" --save-state "$(host_path "$run_dir/reloaded.chunk")"; then
         fail "the saved state does not load again: $(tail -n 5 "$err")"
         return
     fi
@@ -361,7 +359,7 @@ run_scenario() {
     done
 
     if [ "$scenario_failed" = 0 ]; then
-        echo "  PASS ($(wc -l < "$run_dir/saved.midi") events played; screenshots: ${shots[*]:-none})"
+        echo "  PASS in $((SECONDS - started)) s ($(wc -l < "$run_dir/saved.midi") events played; screenshots: ${shots[*]:-none})"
     else
         echo "  the run's files are in $run_dir; the host said:"
         sed 's/^/    /' "$run_dir/editor.log" | tail -n 20
@@ -371,7 +369,6 @@ run_scenario() {
 stop_wine() {
     if [ -n "$windows_build" ]; then
         "$root/tools/windows/wine.sh" "$display_prefix" --stop
-        "$root/tools/windows/wine.sh" "$headless_prefix" --stop
     fi
 }
 trap stop_wine EXIT

@@ -1,5 +1,7 @@
 #include "EditorSession.h"
 
+#include "CommandLineNumbers.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -15,27 +17,15 @@ namespace
     // How long the editor gets to take in each step of a mouse action, as a hand would leave it.
     constexpr int settleAfterMoveMs = 30;
     constexpr int settleAfterButtonMs = 50;
-    constexpr int dragStepMs = 15;
-    constexpr double dragStepPixels = 6.0;
+    constexpr int dragStepMs = 10;
+    constexpr double dragStepPixels = 16.0;
     constexpr int doubleClickGapMs = 60;
     // After the last action, before the editor closes: the editor's polling timers run once more.
     constexpr int settleAtEndMs = 200;
     constexpr int idleIntervalMs = 10;
     constexpr int showTimeoutMs = 20000;
 
-    bool parseNumber (const std::string& text, double& result)
-    {
-        try
-        {
-            size_t used = 0;
-            result = std::stod (text, &used);
-            return used == text.size() && std::isfinite (result);
-        }
-        catch (...)
-        {
-            return false;
-        }
-    }
+    using CommandLine::parseNumber;
 
     bool parsePoint (const std::string& text, double& x, double& y)
     {
@@ -222,7 +212,7 @@ namespace
                     return moveTo (action.x, action.y, error) && settle (settleAfterMoveMs, error)
                            && window.scrollWheel (action.amount, error) && settle (settleAfterButtonMs, error);
                 case Kind::modifiers: return window.holdModifiers ((unsigned) action.amount, error) && settle (settleAfterMoveMs, error);
-                case Kind::key: return window.pressKey (action.text, error) && settle (settleAfterButtonMs, error);
+                case Kind::key: return window.pressKey (action.amount, error) && settle (settleAfterButtonMs, error);
                 case Kind::type: return window.typeText (action.text, error) && settle (settleAfterButtonMs, error);
             }
 
@@ -449,9 +439,19 @@ std::string parseEditorOption (const std::string& option, const std::string& val
         }
 
         case Kind::key:
+        {
+            const auto found = std::find (std::begin (EditorWindow::keyNames), std::end (EditorWindow::keyNames), value);
+
+            if (found == std::end (EditorWindow::keyNames))
+                return "--key knows no key \"" + value + "\"";
+
+            action.amount = (int) (found - std::begin (EditorWindow::keyNames));
+            break;
+        }
+
         case Kind::type:
-            if (value.empty())
-                return option + " wants a value";
+            if (value.empty() || ! std::all_of (value.begin(), value.end(), [] (char c) { return c >= 0x20 && c <= 0x7e; }))
+                return "--type wants printable ASCII text";
 
             action.text = value;
             break;
@@ -485,6 +485,8 @@ void printEditorUsage (std::FILE* to)
                   "  --drag X1,Y1:X2,Y2  left press at X1,Y1, move in small steps to X2,Y2, release (--right-drag)\n"
                   "  --scroll X,Y:N      N wheel steps at X,Y, positive up\n"
                   "  --modifiers KEYS    hold shift, ctrl, alt (joined by '+') from now on; \"none\" lets go\n"
+                  "                      (under wine they reach presses, releases and wheel steps, not the\n"
+                  "                      moves of a drag: wine takes them from the X server on every move)\n"
                   "  --key NAME          press a key: return escape tab backspace delete left right up down\n"
                   "                      home end space\n"
                   "  --type TEXT         type printable ASCII text\n");

@@ -29,8 +29,8 @@ struct EditorAction
     Kind kind = Kind::wait;
     EditorWindow::Button button = EditorWindow::Button::left;
     double x = 0.0, y = 0.0, toX = 0.0, toY = 0.0; ///< editor pixels, or canvas pixels with --canvas
-    int amount = 0;                                ///< wait: ms; screenshot: ms after showing (-1 now); scroll: notches; modifiers: flags
-    std::string text;                              ///< screenshot: file; key: key name; type: the text
+    int amount = 0;                                ///< wait: ms; screenshot: ms after showing (-1 now); scroll: notches; modifiers: flags; key: index in keyNames
+    std::string text;                              ///< screenshot: file; type: the text
 };
 
 /** What the editor mode of the host tool is asked to do. */

@@ -73,11 +73,14 @@ public:
     /** Holds exactly these modifier keys down from now on (a combination of Modifier flags). */
     bool holdModifiers (unsigned modifiers, std::string& error);
 
-    /** A key by name ("return", "escape", "tab", "backspace", "delete", "left", "right", "up",
-        "down", "home", "end", "space") pressed and released. */
-    bool pressKey (const std::string& name, std::string& error);
+    /** The keys pressKey presses, by name. */
+    static constexpr const char* keyNames[] = { "return", "escape", "tab", "backspace", "delete", "left",
+                                                "right", "up", "down", "home", "end", "space" };
 
-    /** Types printable ASCII text, character by character. */
+    /** The key keyNames[index] pressed and released. */
+    bool pressKey (int index, std::string& error);
+
+    /** Types printable ASCII text (and nothing else), character by character. */
     bool typeText (const std::string& text, std::string& error);
 
     /** The pixels of the client area as the screen shows them now. */

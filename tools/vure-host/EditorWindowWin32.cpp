@@ -7,22 +7,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <thread>
 
 namespace
 {
-    const wchar_t windowClassName[] = L"VureHostEditorWindow";
-
-    std::wstring toWide (const std::string& utf8)
-    {
-        if (utf8.empty())
-            return {};
-
-        const auto length = MultiByteToWideChar (CP_UTF8, 0, utf8.data(), (int) utf8.size(), nullptr, 0);
-        std::wstring wide ((size_t) length, L'\0');
-        MultiByteToWideChar (CP_UTF8, 0, utf8.data(), (int) utf8.size(), wide.data(), length);
-        return wide;
-    }
+    const char windowClassName[] = "VureHostEditorWindow";
 
     const std::pair<unsigned, WORD> modifierKeys[] = { { EditorWindow::shiftKey, VK_SHIFT },
                                                        { EditorWindow::ctrlKey, VK_CONTROL },
@@ -76,7 +66,7 @@ struct EditorWindow::Native
             return 0;
         }
 
-        return DefWindowProcW (window, message, wParam, lParam);
+        return DefWindowProcA (window, message, wParam, lParam);
     }
 };
 
@@ -91,8 +81,8 @@ bool EditorWindow::create (const std::string& title, int newWidth, int newHeight
 {
     destroy();
 
-    const auto instance = GetModuleHandleW (nullptr);
-    WNDCLASSEXW windowClass {};
+    const auto instance = GetModuleHandleA (nullptr);
+    WNDCLASSEXA windowClass {};
     windowClass.cbSize = sizeof (windowClass);
     windowClass.lpfnWndProc = &Native::windowProc;
     windowClass.hInstance = instance;
@@ -100,7 +90,7 @@ bool EditorWindow::create (const std::string& title, int newWidth, int newHeight
     windowClass.hbrBackground = (HBRUSH) GetStockObject (BLACK_BRUSH);
     windowClass.lpszClassName = windowClassName;
 
-    if (RegisterClassExW (&windowClass) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+    if (RegisterClassExA (&windowClass) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
     {
         error = "cannot register the window class (error " + std::to_string ((unsigned long) GetLastError()) + ")";
         return false;
@@ -112,7 +102,7 @@ bool EditorWindow::create (const std::string& title, int newWidth, int newHeight
     RECT frame { 0, 0, width, height };
     AdjustWindowRectEx (&frame, windowStyle, FALSE, 0);
 
-    native->window = CreateWindowExW (0, windowClassName, toWide (title).c_str(), windowStyle, 40, 40,
+    native->window = CreateWindowExA (0, windowClassName, title.c_str(), windowStyle, 40, 40,
                                       frame.right - frame.left, frame.bottom - frame.top,
                                       nullptr, nullptr, instance, nullptr);
 
@@ -278,41 +268,25 @@ bool EditorWindow::reassertModifiers (std::string& error)
     return true;
 }
 
-bool EditorWindow::pressKey (const std::string& name, std::string& error)
+bool EditorWindow::pressKey (int index, std::string& error)
 {
-    static const std::pair<const char*, WORD> keys[] = {
-        { "return", VK_RETURN },
-        { "escape", VK_ESCAPE },
-        { "tab", VK_TAB },
-        { "backspace", VK_BACK },
-        { "delete", VK_DELETE },
-        { "left", VK_LEFT },
-        { "right", VK_RIGHT },
-        { "up", VK_UP },
-        { "down", VK_DOWN },
-        { "home", VK_HOME },
-        { "end", VK_END },
-        { "space", VK_SPACE },
-    };
+    // In the order of keyNames.
+    static const WORD keys[] = { VK_RETURN, VK_ESCAPE, VK_TAB, VK_BACK, VK_DELETE, VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_HOME, VK_END, VK_SPACE };
+    static_assert (std::size (keys) == std::size (keyNames));
 
-    for (const auto& [keyName, virtualKey] : keys)
-        if (name == keyName)
-            return sendKey (virtualKey, true, error) && sendKey (virtualKey, false, error);
+    if (index < 0 || index >= (int) std::size (keys))
+    {
+        error = "no such key";
+        return false;
+    }
 
-    error = "unknown key \"" + name + "\"";
-    return false;
+    return sendKey (keys[index], true, error) && sendKey (keys[index], false, error);
 }
 
 bool EditorWindow::typeText (const std::string& text, std::string& error)
 {
     for (const auto character : text)
     {
-        if (character < 0x20 || character > 0x7e)
-        {
-            error = "only printable ASCII can be typed";
-            return false;
-        }
-
         // The key of the current layout that gives the character, as a keyboard would press it
         // (the layout's translation makes the character message from it).
         const auto scan = VkKeyScanW ((WCHAR) character);

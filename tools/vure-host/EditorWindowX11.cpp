@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <cstdlib>
 #include <thread>
 
@@ -226,41 +227,25 @@ bool EditorWindow::reassertModifiers (std::string&)
     return true; // keys pressed through XTest stay down until released
 }
 
-bool EditorWindow::pressKey (const std::string& name, std::string& error)
+bool EditorWindow::pressKey (int index, std::string& error)
 {
-    static const std::pair<const char*, KeySym> keys[] = {
-        { "return", XK_Return },
-        { "escape", XK_Escape },
-        { "tab", XK_Tab },
-        { "backspace", XK_BackSpace },
-        { "delete", XK_Delete },
-        { "left", XK_Left },
-        { "right", XK_Right },
-        { "up", XK_Up },
-        { "down", XK_Down },
-        { "home", XK_Home },
-        { "end", XK_End },
-        { "space", XK_space },
-    };
+    // In the order of keyNames.
+    static const KeySym keys[] = { XK_Return, XK_Escape, XK_Tab, XK_BackSpace, XK_Delete, XK_Left, XK_Right, XK_Up, XK_Down, XK_Home, XK_End, XK_space };
+    static_assert (std::size (keys) == std::size (keyNames));
 
-    for (const auto& [keyName, symbol] : keys)
-        if (name == keyName)
-            return native->tap (symbol, error);
+    if (index < 0 || index >= (int) std::size (keys))
+    {
+        error = "no such key";
+        return false;
+    }
 
-    error = "unknown key \"" + name + "\"";
-    return false;
+    return native->tap (keys[index], error);
 }
 
 bool EditorWindow::typeText (const std::string& text, std::string& error)
 {
     for (const auto character : text)
     {
-        if (character < 0x20 || character > 0x7e)
-        {
-            error = "only printable ASCII can be typed";
-            return false;
-        }
-
         // The printable ASCII characters are their own keysyms.
         const auto symbol = (KeySym) character;
         const auto code = XKeysymToKeycode (native->display, symbol);

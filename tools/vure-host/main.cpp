@@ -8,6 +8,7 @@
     it as a user would (EditorSession.h).
 */
 
+#include "CommandLineNumbers.h"
 #include "EditorSession.h"
 #include "PluginLibrary.h"
 #include "Vst2Host.h"
@@ -65,30 +66,8 @@ namespace
         printEditorUsage (to);
     }
 
-    bool parseNumber (const std::string& text, double& result)
-    {
-        try
-        {
-            size_t used = 0;
-            result = std::stod (text, &used);
-            return used == text.size() && std::isfinite (result);
-        }
-        catch (...)
-        {
-            return false;
-        }
-    }
-
-    bool parseInteger (const std::string& text, int& result)
-    {
-        double value = 0.0;
-
-        if (! parseNumber (text, value) || value != std::floor (value) || std::abs (value) > 1.0e9)
-            return false;
-
-        result = (int) value;
-        return true;
-    }
+    using CommandLine::parseInteger;
+    using CommandLine::parseNumber;
 
     /** Returns an error message, or an empty string when the options are good. */
     std::string parseOptions (int argc, char** argv, Options& options)
