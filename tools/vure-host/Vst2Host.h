@@ -119,7 +119,7 @@ public:
     std::atomic<int> eventsOutsideProcessing { 0 };
 
     /** Answers the plug-in's request to resize its editor window (audioMasterSizeWindow), which
-        may come on any thread; without it the host declines. */
+        may come on any thread; without it the host declines, and says it cannot do "sizeWindow". */
     std::function<bool (int width, int height)> onSizeWindow;
 
 private:
