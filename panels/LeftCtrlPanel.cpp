@@ -95,6 +95,7 @@ void LeftCtrlPanel::PopupSlider::mouseDown (const juce::MouseEvent&)
 LeftCtrlPanel::LeftCtrlPanel()
 {
     addAndMakeVisible (nameLabel);
+    nameLabel.setLookAndFeel (&nameLook.get());
     nameLabel.setText ("NAME", juce::dontSendNotification);
     nameLabel.setJustificationType (juce::Justification::centredLeft);
     nameLabel.setEditable (false, false, false);
@@ -110,6 +111,8 @@ LeftCtrlPanel::LeftCtrlPanel()
 
 LeftCtrlPanel::~LeftCtrlPanel()
 {
+    nameLabel.setLookAndFeel (nullptr);
+
     // The pop-up is a child of the editor while it is open; it must not stay there once its lane
     // is gone.
     if (auto* parent = dirSelWindow.getParentComponent())

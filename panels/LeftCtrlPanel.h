@@ -2,6 +2,7 @@
 
 #include "lookandfeel/AnimatedControls.h"
 #include "lookandfeel/MirkSeq_ColorTheme.h"
+#include "lookandfeel/VoCLAF_LabelLooks.h"
 #include "lookandfeel/VoParamAttacher.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -84,6 +85,7 @@ public:
     void parentSizeChanged() override;
 
     juce::SharedResourcePointer<MirkSeq_ColorTheme> theme;
+    juce::SharedResourcePointer<VoCLAF_NameLabel> nameLook;
     juce::SharedResourcePointer<VoParamAttacher> attacher;
 
     bool ccMode = false;
