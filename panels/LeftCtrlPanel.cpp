@@ -103,6 +103,7 @@ LeftCtrlPanel::LeftCtrlPanel()
 
     addAndMakeVisible (directionSlider);
     directionSlider.setName ("Directions");
+    directionSlider.setLookAndFeel (&directionLook.get());
     setUpValueBox (directionSlider, backgroundColour);
     directionSlider.setColour (juce::Slider::textBoxTextColourId, juce::Colour (0xffffffff));
     directionSlider.setTooltip ("Play direction. Click to open the play mode menu.");
@@ -138,6 +139,7 @@ void LeftCtrlPanel::setCcFlag()
 
     addAndMakeVisible (ccSlider);
     ccSlider.setName ("CC");
+    ccSlider.setLookAndFeel (&ccLook.get());
     ccSlider.setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
     setUpValueBox (ccSlider, backgroundColour);
 

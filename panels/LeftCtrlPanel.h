@@ -3,6 +3,7 @@
 #include "lookandfeel/AnimatedControls.h"
 #include "lookandfeel/MirkSeq_ColorTheme.h"
 #include "lookandfeel/VoCLAF_LabelLooks.h"
+#include "lookandfeel/VoCLAF_ValueBoxLooks.h"
 #include "lookandfeel/VoParamAttacher.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -86,6 +87,8 @@ public:
 
     juce::SharedResourcePointer<MirkSeq_ColorTheme> theme;
     juce::SharedResourcePointer<VoCLAF_NameLabel> nameLook;
+    juce::SharedResourcePointer<VoCLAF_Dirbox> directionLook;
+    juce::SharedResourcePointer<VoCLAF_CtrlBoxCc> ccLook;
     juce::SharedResourcePointer<VoParamAttacher> attacher;
 
     bool ccMode = false;
