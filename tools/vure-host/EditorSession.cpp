@@ -22,6 +22,9 @@ namespace
     constexpr int doubleClickGapMs = 60;
     // After the last action, before the editor closes: the editor's polling timers run once more.
     constexpr int settleAtEndMs = 200;
+    // Before the first action the editor paints; before a picture it finishes a repaint in progress.
+    constexpr int settleAfterShowMs = 200;
+    constexpr int settleBeforeScreenshotMs = 30;
     constexpr int idleIntervalMs = 10;
     constexpr int showTimeoutMs = 20000;
 
@@ -112,6 +115,9 @@ namespace
         {
             shownAt = Clock::now();
 
+            if (! settle (settleAfterShowMs, error))
+                return false;
+
             for (const auto& action : options.actions)
                 if (! perform (action, error))
                     return false;
@@ -180,7 +186,10 @@ namespace
 
         bool screenshot (const EditorAction& action, std::string& error)
         {
-            if (action.amount >= 0 && ! settleUntil (shownAt + std::chrono::milliseconds (action.amount), error))
+            const auto at = action.amount >= 0 ? shownAt + std::chrono::milliseconds (action.amount)
+                                               : Clock::now() + std::chrono::milliseconds (settleBeforeScreenshotMs);
+
+            if (! settleUntil (at, error))
                 return false;
 
             RgbImage image;
