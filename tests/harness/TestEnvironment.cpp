@@ -51,6 +51,15 @@ namespace TestEnvironment
         return folder;
     }
 
+    void detachFromDisplay()
+    {
+#if ! JUCE_WINDOWS
+        // A name that no X server can have: opening it fails at once.
+        setenv ("DISPLAY", ":vure-headless", 1);
+        unsetenv ("WAYLAND_DISPLAY");
+#endif
+    }
+
     juce::File homeFolder()
     {
         return home();

@@ -11,6 +11,12 @@ namespace TestEnvironment
         files. Called once by the test main before JUCE starts. */
     juce::File isolateHomeFolder();
 
+    /** Keeps the tests headless: JUCE connects to the X server named by DISPLAY, or to ":0.0" when
+        none is named, and a test process must neither depend on nor be taken down by a server
+        that another program runs there. Called by the test and benchmark mains before JUCE
+        starts; programs that want a window (the host tool) do not call it. */
+    void detachFromDisplay();
+
     /** The temporary home folder of this test run. */
     juce::File homeFolder();
 
