@@ -380,7 +380,7 @@ for platform in "${platforms[@]}"; do
     done
 done
 
-echo "${#platforms[@]} platforms, ${#scenarios[@]} scenarios ($skipped skipped as pending), $checks checks; screenshots in $screenshots"
+echo "${#platforms[@]} platforms, ${#scenarios[@]} scenarios ($skipped runs skipped as pending), $checks checks; screenshots in $screenshots"
 if [ ${#failures[@]} -ne 0 ]; then
     printf 'FAIL: %s\n' "${failures[@]}"
     exit 1
