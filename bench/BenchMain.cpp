@@ -6,7 +6,7 @@
 int main (int argc, char** argv)
 {
     const auto home = TestEnvironment::isolateHomeFolder();
-    TestEnvironment::isolateDisplay();
+    TestEnvironment::detachFromDisplay();
 
     {
         juce::ScopedJuceInitialiser_GUI juceInitialiser;

@@ -80,19 +80,27 @@ void AniButton::timerCallback()
 }
 
 //==============================================================================
-AniStepButton::AniStepButton()
-    : juce::TextButton (juce::String())
+template <typename ControlBase>
+template <typename... Args>
+AniStepControl<ControlBase>::AniStepControl (Args&&... args)
+    : ControlBase (std::forward<Args> (args)...)
 {
-    getProperties().set (StyleProperties::fade, 0.0);
-    getProperties().set (StyleProperties::bgc, StyleProperties::colourText (baseColour));
+    this->getProperties().set (StyleProperties::bgc, StyleProperties::colourText (baseColour));
 }
 
-AniStepButton::~AniStepButton() = default;
-
-void AniStepButton::mouseEnter (const juce::MouseEvent&)
+template <typename ControlBase>
+void AniStepControl<ControlBase>::mouseEnter (const juce::MouseEvent&)
 {
-    if (! isEnabled() || hovered)
+    if (! this->isEnabled())
         return;
+
+    if (hovered)
+    {
+        // The step value editor forwards repeated entries while the pointer moves over the bars.
+        if constexpr (std::is_base_of_v<juce::Slider, ControlBase>)
+            this->repaint();
+        return;
+    }
 
     hovered = true;
 
@@ -100,9 +108,10 @@ void AniStepButton::mouseEnter (const juce::MouseEvent&)
         fade.start (*this, *this, false, theme->fadeRate);
 }
 
-void AniStepButton::mouseExit (const juce::MouseEvent&)
+template <typename ControlBase>
+void AniStepControl<ControlBase>::mouseExit (const juce::MouseEvent&)
 {
-    if (! isEnabled() || ! hovered)
+    if (! this->isEnabled() || ! hovered)
         return;
 
     hovered = false;
@@ -111,48 +120,55 @@ void AniStepButton::mouseExit (const juce::MouseEvent&)
         fade.start (*this, *this, true, theme->fadeRate);
 }
 
-void AniStepButton::timerCallback()
+template <typename ControlBase>
+void AniStepControl<ControlBase>::timerCallback()
 {
     float v = 0.0f;
 
     if (! fade.tick (*this, v))
         return;
 
-    getProperties().set (StyleProperties::fade, (double) v);
-    getProperties().set (StyleProperties::bgc, StyleProperties::colourText (baseColour.brighter (v * amount)));
-    repaint();
+    this->getProperties().set (StyleProperties::fade, (double) v);
+    this->getProperties().set (StyleProperties::bgc, StyleProperties::colourText (baseColour.brighter (v * amount)));
+    fadeTicked (v);
+    this->repaint();
 }
 
-void AniStepButton::showAtFullStrength()
+template <typename ControlBase>
+void AniStepControl<ControlBase>::holdAtFullStrength()
 {
     stopTimer();
-    getProperties().set (StyleProperties::fade, 1.0);
-    getProperties().set (StyleProperties::bgc, StyleProperties::colourText (baseColour.brighter (amount)));
-    repaint();
+    this->getProperties().set (StyleProperties::fade, 1.0);
+    this->getProperties().set (StyleProperties::bgc, StyleProperties::colourText (baseColour.brighter (amount)));
+    heldAtFullStrength (playing);
+    this->repaint();
 }
 
-void AniStepButton::setPlayHighlight (bool on)
+template <typename ControlBase>
+void AniStepControl<ControlBase>::setPlayHighlight (bool on)
 {
     playing = on;
+    amount = on ? MirkSeq_ColorTheme::stepPlayAmount : MirkSeq_ColorTheme::stepHoverAmountAfterPlay;
 
-    if (on)
+    if (on || hovered)
     {
-        amount = MirkSeq_ColorTheme::stepPlayAmount;
-        showAtFullStrength();
+        holdAtFullStrength();
         return;
     }
 
-    amount = MirkSeq_ColorTheme::stepHoverAmountAfterPlay;
+    // The highlight leaves a step that is not hovered: it fades out from the play brightness.
+    fade.fadingOut = 1;
+    fade.progress = 0.0f;
+    HoverFade::runTimer (*this, theme->fadeRate);
+}
 
-    if (! hovered)
-    {
-        fade.fadingOut = 1;
-        fade.progress = 0.0f;
-        HoverFade::runTimer (*this, theme->fadeRate);
-        return;
-    }
+template class AniStepControl<juce::TextButton>;
+template class AniStepControl<juce::Slider>;
 
-    showAtFullStrength();
+AniStepButton::AniStepButton()
+    : AniStepControl<juce::TextButton> (juce::String())
+{
+    getProperties().set (StyleProperties::fade, 0.0);
 }
 
 //==============================================================================
@@ -185,85 +201,17 @@ void AniSlider::timerCallback()
 }
 
 //==============================================================================
-AniStepSlider::AniStepSlider()
+AniStepSlider::AniStepSlider() = default;
+
+void AniStepSlider::fadeTicked (float strength)
 {
-    getProperties().set (StyleProperties::bgc, StyleProperties::colourText (baseColour));
+    setColour (juce::Slider::thumbColourId, thumbBaseColour.withAlpha (0.5f + strength * 0.2f));
 }
 
-AniStepSlider::~AniStepSlider() = default;
-
-void AniStepSlider::mouseEnter (const juce::MouseEvent&)
+void AniStepSlider::heldAtFullStrength (bool whilePlaying)
 {
-    if (! isEnabled())
-        return;
-
-    if (hovered)
-    {
-        // The step value editor forwards repeated entries while the pointer moves over the bars.
-        repaint();
-        return;
-    }
-
-    hovered = true;
-
-    if (! playing)
-        fade.start (*this, *this, false, theme->fadeRate);
-}
-
-void AniStepSlider::mouseExit (const juce::MouseEvent&)
-{
-    if (! isEnabled() || ! hovered)
-        return;
-
-    hovered = false;
-
-    if (! playing)
-        fade.start (*this, *this, true, theme->fadeRate);
-}
-
-void AniStepSlider::timerCallback()
-{
-    float v = 0.0f;
-
-    if (! fade.tick (*this, v))
-        return;
-
-    getProperties().set (StyleProperties::fade, (double) v);
-    getProperties().set (StyleProperties::bgc, StyleProperties::colourText (baseColour.brighter (v * amount)));
-    setColour (juce::Slider::thumbColourId, thumbBaseColour.withAlpha (0.5f + v * 0.2f));
-    repaint();
-}
-
-void AniStepSlider::setPlayHighlight (bool on)
-{
-    playing = on;
-
-    if (on)
-    {
-        amount = MirkSeq_ColorTheme::stepPlayAmount;
-        stopTimer();
-        getProperties().set (StyleProperties::fade, 1.0);
-        getProperties().set (StyleProperties::bgc, StyleProperties::colourText (baseColour.brighter (amount)));
-        setColour (juce::Slider::thumbColourId, thumbBaseColour);
-        repaint();
-        return;
-    }
-
-    amount = MirkSeq_ColorTheme::stepHoverAmountAfterPlay;
-
-    if (! hovered)
-    {
-        fade.fadingOut = 1;
-        fade.progress = 0.0f;
-        HoverFade::runTimer (*this, theme->fadeRate);
-        return;
-    }
-
-    stopTimer();
-    getProperties().set (StyleProperties::fade, 1.0);
-    getProperties().set (StyleProperties::bgc, StyleProperties::colourText (baseColour.brighter (amount)));
-    setColour (juce::Slider::thumbColourId, thumbBaseColour.withAlpha ((juce::uint8) 0xb2));
-    repaint();
+    setColour (juce::Slider::thumbColourId,
+               whilePlaying ? thumbBaseColour : thumbBaseColour.withAlpha ((juce::uint8) 0xb2));
 }
 
 //==============================================================================

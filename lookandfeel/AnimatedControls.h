@@ -53,20 +53,22 @@ private:
 };
 
 //==============================================================================
-/** A step toggle of the step on/off editor. It publishes its look as the properties "fade" and
-    "bgc" and can be marked as the step now playing, which holds it at full brightness and
-    suppresses hover fades. */
-class AniStepButton : public juce::TextButton,
-                      public juce::Timer
+/** What the two step controls share: a hover fade that publishes the step's look as the
+    properties "fade" and "bgc", and the play highlight, which holds the step at full brightness
+    and suppresses hover fades while it plays. The hover amount is 0.045 until the step has once
+    been the playing step and 0.048 after that; while playing it is 0.133. */
+template <typename ControlBase>
+class AniStepControl : public ControlBase,
+                       public juce::Timer
 {
 public:
-    AniStepButton();
-    ~AniStepButton() override;
+    ~AniStepControl() override = default;
 
     void mouseEnter (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;
     void timerCallback() override;
 
+    /** Marks or unmarks the control as the step now playing. */
     void setPlayHighlight (bool on);
 
     juce::SharedResourcePointer<MirkSeq_ColorTheme> theme;
@@ -76,11 +78,34 @@ public:
     bool hovered = false;
     bool playing = false;
 
-private:
-    void showAtFullStrength();
+protected:
+    template <typename... Args>
+    explicit AniStepControl (Args&&... args);
 
+    /** Called after every fade tick with the fade's strength. */
+    virtual void fadeTicked (float) {}
+
+    /** Called when the look is held at full strength: as the playing step, or hovered after it. */
+    virtual void heldAtFullStrength (bool whilePlaying) { juce::ignoreUnused (whilePlaying); }
+
+private:
+    void holdAtFullStrength();
+
+    JUCE_DECLARE_NON_COPYABLE (AniStepControl)
+};
+
+/** A step toggle of the step on/off editor. */
+class AniStepButton : public AniStepControl<juce::TextButton>
+{
+public:
+    AniStepButton();
+
+private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AniStepButton)
 };
+
+extern template class AniStepControl<juce::TextButton>;
+extern template class AniStepControl<juce::Slider>;
 
 //==============================================================================
 /** A slider whose background colour brightens while the mouse is over it: the panels' value
@@ -108,28 +133,17 @@ private:
 //==============================================================================
 /** The base of a step value bar: like AniStepButton, with a thumb colour that grows more opaque
     with the fade. The owner sets thumbBaseColour (the lane colour). */
-class AniStepSlider : public juce::Slider,
-                      public juce::Timer
+class AniStepSlider : public AniStepControl<juce::Slider>
 {
 public:
     AniStepSlider();
-    ~AniStepSlider() override;
 
-    void mouseEnter (const juce::MouseEvent&) override;
-    void mouseExit (const juce::MouseEvent&) override;
-    void timerCallback() override;
-
-    void setPlayHighlight (bool on);
-
-    juce::SharedResourcePointer<MirkSeq_ColorTheme> theme;
-    juce::Colour baseColour { MirkSeq_ColorTheme::stepBaseColour };
     juce::Colour thumbBaseColour;
-    float amount = MirkSeq_ColorTheme::stepHoverAmount;
-    HoverFade fade;
-    bool hovered = false;
-    bool playing = false;
 
 private:
+    void fadeTicked (float strength) override;
+    void heldAtFullStrength (bool whilePlaying) override;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AniStepSlider)
 };
 

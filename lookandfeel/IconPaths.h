@@ -108,10 +108,14 @@ namespace IconPaths
         filled, extent 14 x 14 at (0, 0), 398 bytes. */
     extern const StoredIcon keyboard;
 
+    /** A four-way arrow: the pattern panel's MIDI file drag item.
+        filled, extent 16 x 16 at (0, 0), 219 bytes. */
+    extern const StoredIcon fourWayArrow;
+
     /** A disc with an italic i cut out: the tooltip line's information sign.
         filled, extent 924 x 923 at (0, 0), 1823 bytes. */
     extern const StoredIcon informationDisc;
 
     /** Every icon above, in this order. */
-    extern const NamedIcon allIcons[25];
+    extern const NamedIcon allIcons[26];
 }

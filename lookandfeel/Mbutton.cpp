@@ -1,11 +1,8 @@
 #include "Mbutton.h"
 
 #include "RealtimeModifiers.h"
-#include "StepEditorLayout.h"
 #include "StepEditorRow.h"
 #include "StyleProperties.h"
-
-#include <algorithm>
 
 Mbutton::Mbutton()
 {
@@ -23,25 +20,15 @@ Mbutton::Mbutton()
         s.setColour (juce::TextButton::textColourOnId, juce::Colour (MirkSeq_ColorTheme::gateStepMarkOnColour));
         s.getProperties().set (StyleProperties::bgc, StyleProperties::colourText (juce::Colour (MirkSeq_ColorTheme::stepBaseColour)));
         s.getProperties().set (StyleProperties::index, i);
-
-        auto& l = lockButtons[(size_t) i];
-        addAndMakeVisible (l);
-        l.setLookAndFeel (&lockLook.get());
-        l.setClickingTogglesState (true);
-        l.setColour (juce::TextButton::buttonColourId, juce::Colour (MirkSeq_ColorTheme::lockButtonColour));
-        l.setColour (juce::TextButton::textColourOffId, juce::Colour (MirkSeq_ColorTheme::lockTextOffColour));
-        l.setColour (juce::TextButton::textColourOnId, juce::Colour (MirkSeq_ColorTheme::lockTextOnColour));
-        l.setTooltip ("Step Lock");
     }
+
+    lockButtons.addTo (*this);
 }
 
 Mbutton::~Mbutton()
 {
-    for (int i = 0; i < numSteps; ++i)
-    {
-        stepButtons[(size_t) i].setLookAndFeel (nullptr);
-        lockButtons[(size_t) i].setLookAndFeel (nullptr);
-    }
+    for (auto& s : stepButtons)
+        s.setLookAndFeel (nullptr);
 }
 
 double Mbutton::laneDefault (int type) noexcept
@@ -74,18 +61,7 @@ void Mbutton::setAttachment (juce::ValueTree tree, const juce::String& prefix, i
             s.getProperties().set (StyleProperties::isgate, 1);
     }
 
-    for (int i = 0; i < numSteps; ++i)
-    {
-        auto& l = lockButtons[(size_t) i];
-        l.colourOn = juce::Colour (MirkSeq_ColorTheme::gateStepColour);
-        l.colourOff = theme->lockOffColour;
-        l.amountOn = MirkSeq_ColorTheme::lockHoverAmountOn;
-        l.amountOff = MirkSeq_ColorTheme::lockHoverAmountOff;
-        l.setColour (juce::TextButton::buttonOnColourId, l.colourOn);
-        l.setColour (juce::TextButton::buttonColourId, l.colourOff);
-        l.setVisible (false);
-        attacher->attachButton (tree, StepEditorLayout::lockProperty (prefix, i), l);
-    }
+    lockButtons.bind (*attacher, tree, prefix, juce::Colour (MirkSeq_ColorTheme::gateStepColour), theme->lockOffColour);
 }
 
 void Mbutton::setLastStep (int n)
@@ -93,15 +69,9 @@ void Mbutton::setLastStep (int n)
     lastStep = juce::jlimit (0, numSteps - 1, n);
 
     for (int i = 0; i < numSteps; ++i)
-    {
         stepButtons[(size_t) i].setEnabled (i <= lastStep);
-        lockButtons[(size_t) i].setEnabled (i <= lastStep);
-    }
-}
 
-bool Mbutton::stepLockRuleOn() const
-{
-    return StepEditorLayout::stepLockModeOn (laneTree);
+    lockButtons.setActive (lastStep);
 }
 
 void Mbutton::setStep (AniStepButton& s, bool on)
@@ -111,8 +81,8 @@ void Mbutton::setStep (AniStepButton& s, bool on)
 
 void Mbutton::randomiseSteps (bool reset, float amount)
 {
-    const auto lockRule = stepLockRuleOn();
-    const auto locked = [&] (int i) { return lockRule && lockButtons[(size_t) i].getToggleState(); };
+    const auto lockRule = StepEditorLayout::stepLockModeOn (laneTree);
+    const auto locked = [&] (int i) { return lockRule && lockButtons.isOn (i); };
 
     if (reset)
     {
@@ -140,24 +110,18 @@ void Mbutton::randomiseSteps (bool reset, float amount)
 
 void Mbutton::shiftSteps (int direction)
 {
-    const auto n = (size_t) lastStep + 1;
+    const auto n = lastStep + 1;
 
-    const auto rotate = [&] (auto& buttons) {
-        std::vector<bool> states;
-        for (size_t i = 0; i < n; ++i)
-            states.push_back (buttons[i].getToggleState());
+    std::vector<bool> states;
+    for (int i = 0; i < n; ++i)
+        states.push_back (stepButtons[(size_t) i].getToggleState());
 
-        if (direction != 0)
-            std::rotate (states.rbegin(), states.rbegin() + 1, states.rend());
-        else
-            std::rotate (states.begin(), states.begin() + 1, states.end());
+    StepEditorLayout::rotateByOne (states, direction);
 
-        for (size_t i = 0; i < n; ++i)
-            buttons[i].setToggleState (states[i], juce::sendNotification);
-    };
+    for (int i = 0; i < n; ++i)
+        setStep (stepButtons[(size_t) i], states[(size_t) i]);
 
-    rotate (stepButtons);
-    rotate (lockButtons);
+    lockButtons.rotate (n, direction);
 }
 
 void Mbutton::setCurrentStep (int s)
@@ -173,8 +137,7 @@ void Mbutton::setCurrentStep (int s)
 
 void Mbutton::setStepLocksVisible (bool visible)
 {
-    for (auto& l : lockButtons)
-        l.setVisible (visible);
+    lockButtons.setVisible (visible);
 }
 
 //==============================================================================
@@ -283,8 +246,9 @@ void Mbutton::resized()
     {
         stepRects.addWithoutMerging (StepEditorLayout::column (i, h));
         stepButtons[(size_t) i].setBounds (StepEditorLayout::step (i, h));
-        lockButtons[(size_t) i].setBounds (StepEditorLayout::lock (i, h));
     }
+
+    lockButtons.layOut (h);
 
     halfHeight = h / 2;
 }

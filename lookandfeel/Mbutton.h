@@ -2,6 +2,7 @@
 
 #include "AnimatedControls.h"
 #include "MirkSeq_ColorTheme.h"
+#include "StepEditorParts.h"
 #include "VoCLAF_StepLooks.h"
 #include "VoParamAttacher.h"
 
@@ -53,7 +54,7 @@ public:
     void resized() override;
 
     AniStepButton& step (int index) { return stepButtons[(size_t) index]; }
-    AniButton& lock (int index) { return lockButtons[(size_t) index]; }
+    AniButton& lock (int index) { return lockButtons[index]; }
     int getLastStep() const noexcept { return lastStep; }
     int getCurrentStep() const noexcept { return currentStep; }
 
@@ -63,11 +64,9 @@ public:
 private:
     AniStepButton* stepAt (juce::Point<int> position);
     void setStep (AniStepButton& s, bool on);
-    bool stepLockRuleOn() const;
 
     juce::SharedResourcePointer<MirkSeq_ColorTheme> theme;
     juce::SharedResourcePointer<VoCLAF_StepGateButton2> stepLook;
-    juce::SharedResourcePointer<VoCLAF_StpLckButton> lockLook;
     juce::SharedResourcePointer<VoParamAttacher> attacher;
 
     int laneType = 0;
@@ -78,7 +77,7 @@ private:
     juce::RectangleList<int> stepRects;
     juce::ValueTree laneTree;
     std::array<AniStepButton, 16> stepButtons;
-    std::array<AniButton, 16> lockButtons;
+    StepLockToggles lockButtons;
     AniStepButton* hoveredStep = nullptr;
     bool dragState = false;
     bool rightDrag = false;

@@ -83,6 +83,11 @@ struct MirkSeq_ColorTheme
     static constexpr juce::uint8 infoSignAlpha = 0xe6;
     static constexpr juce::uint32 midiMapLabelBarColour = 0xffd0d0d0;
 
+    /** Value boxes: the value of a disabled global knob or CC box, and the numeral and chevrons
+        of the main panel's all-lanes length knob. */
+    static constexpr juce::uint32 disabledValueTextColour = 0xff464646;
+    static constexpr juce::uint32 stepSizeKnobColour = 0xffcccccc;
+
     JUCE_DECLARE_NON_COPYABLE (MirkSeq_ColorTheme)
 };
 

@@ -1,11 +1,8 @@
 #include "Mslider.h"
 
 #include "RealtimeModifiers.h"
-#include "StepEditorLayout.h"
 #include "StepEditorRow.h"
 #include "StyleProperties.h"
-
-#include <algorithm>
 
 namespace
 {
@@ -49,25 +46,15 @@ Mslider::Mslider (GlobalData& model)
         b.setVelocityModeParameters (1.0, 1, 0.05, true,
                                      (juce::ModifierKeys::Flags) (juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::altModifier));
         b.setColour (juce::Slider::thumbColourId, laneColour);
-
-        auto& l = lockButtons[(size_t) i];
-        addAndMakeVisible (l);
-        l.setLookAndFeel (&lockLook.get());
-        l.setClickingTogglesState (true);
-        l.setColour (juce::TextButton::buttonColourId, juce::Colour (MirkSeq_ColorTheme::lockButtonColour));
-        l.setColour (juce::TextButton::textColourOffId, juce::Colour (MirkSeq_ColorTheme::lockTextOffColour));
-        l.setColour (juce::TextButton::textColourOnId, juce::Colour (MirkSeq_ColorTheme::lockTextOnColour));
-        l.setTooltip ("Step Lock");
     }
+
+    lockButtons.addTo (*this);
 }
 
 Mslider::~Mslider()
 {
-    for (int i = 0; i < numSteps; ++i)
-    {
-        stepSliders[(size_t) i].setLookAndFeel (nullptr);
-        lockButtons[(size_t) i].setLookAndFeel (nullptr);
-    }
+    for (auto& b : stepSliders)
+        b.setLookAndFeel (nullptr);
 }
 
 double Mslider::currentLaneDefault() const
@@ -101,18 +88,7 @@ void Mslider::setAttachment (juce::ValueTree tree, const juce::String& prefix, i
         b.setDoubleClickReturnValue (true, laneDefault, juce::ModifierKeys::altModifier);
     }
 
-    for (int i = 0; i < numSteps; ++i)
-    {
-        auto& l = lockButtons[(size_t) i];
-        l.colourOn = laneColour;
-        l.colourOff = theme->lockOffColour;
-        l.amountOn = MirkSeq_ColorTheme::lockHoverAmountOn;
-        l.amountOff = MirkSeq_ColorTheme::lockHoverAmountOff;
-        l.setColour (juce::TextButton::buttonOnColourId, l.colourOn);
-        l.setColour (juce::TextButton::buttonColourId, l.colourOff);
-        l.setVisible (false);
-        attacher->attachButton (tree, StepEditorLayout::lockProperty (prefix, i), l);
-    }
+    lockButtons.bind (*attacher, tree, prefix, laneColour, theme->lockOffColour);
 }
 
 void Mslider::setLastStep (int n)
@@ -120,16 +96,15 @@ void Mslider::setLastStep (int n)
     lastStep = juce::jlimit (0, numSteps - 1, n);
 
     for (int i = 0; i < numSteps; ++i)
-    {
         stepSliders[(size_t) i].setEnabled (i <= lastStep);
-        lockButtons[(size_t) i].setEnabled (i <= lastStep);
-    }
+
+    lockButtons.setActive (lastStep);
 }
 
 void Mslider::randomiseSteps (bool reset, float amount, std::pair<double, double> range)
 {
     const auto lockRule = StepEditorLayout::stepLockModeOn (laneTree);
-    const auto locked = [&] (int i) { return lockRule && lockButtons[(size_t) i].getToggleState(); };
+    const auto locked = [&] (int i) { return lockRule && lockButtons.isOn (i); };
 
     if (reset)
     {
@@ -154,31 +129,18 @@ void Mslider::randomiseSteps (bool reset, float amount, std::pair<double, double
 
 void Mslider::shiftSteps (int direction)
 {
-    const auto n = (size_t) lastStep + 1;
+    const auto n = lastStep + 1;
 
-    const auto rotated = [direction] (std::vector<double> values) {
-        if (direction != 0)
-            std::rotate (values.rbegin(), values.rbegin() + 1, values.rend());
-        else
-            std::rotate (values.begin(), values.begin() + 1, values.end());
-        return values;
-    };
+    std::vector<double> values;
+    for (int i = 0; i < n; ++i)
+        values.push_back (stepSliders[(size_t) i].getValue());
 
-    std::vector<double> values, locks;
-    for (size_t i = 0; i < n; ++i)
-    {
-        values.push_back (stepSliders[i].getValue());
-        locks.push_back (lockButtons[i].getToggleState() ? 1.0 : 0.0);
-    }
+    StepEditorLayout::rotateByOne (values, direction);
 
-    values = rotated (values);
-    locks = rotated (locks);
+    for (int i = 0; i < n; ++i)
+        stepSliders[(size_t) i].setValue (values[(size_t) i], juce::sendNotification);
 
-    for (size_t i = 0; i < n; ++i)
-        stepSliders[i].setValue (values[i], juce::sendNotification);
-
-    for (size_t i = 0; i < n; ++i)
-        lockButtons[i].setToggleState (locks[i] > 0.5, juce::sendNotification);
+    lockButtons.rotate (n, direction);
 }
 
 void Mslider::setCurrentStep (int s)
@@ -194,8 +156,7 @@ void Mslider::setCurrentStep (int s)
 
 void Mslider::setStepLocksVisible (bool visible)
 {
-    for (auto& l : lockButtons)
-        l.setVisible (visible);
+    lockButtons.setVisible (visible);
 }
 
 void Mslider::setStepName (const juce::String& name)
@@ -387,9 +348,10 @@ void Mslider::resized()
         stepRects.addWithoutMerging (StepEditorLayout::column (i, h));
         setFlag (stepSliders[(size_t) i], StyleProperties::mousedown, 0);
         stepSliders[(size_t) i].setBounds (StepEditorLayout::step (i, h));
-        lockButtons[(size_t) i].setBounds (StepEditorLayout::lock (i, h));
         stepIndexOfRect.push_back (i);
     }
+
+    lockButtons.layOut (h);
 
     halfHeight = h / 2;
     minDragX = stepRects.getRectangle (0).getX() + 1;

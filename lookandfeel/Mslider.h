@@ -2,6 +2,7 @@
 
 #include "AnimatedControls.h"
 #include "MirkSeq_ColorTheme.h"
+#include "StepEditorParts.h"
 #include "VoCLAF_StepLooks.h"
 #include "VoParamAttacher.h"
 
@@ -87,7 +88,7 @@ public:
     void resized() override;
 
     MsliderSlider& bar (int index) { return stepSliders[(size_t) index]; }
-    AniButton& lock (int index) { return lockButtons[(size_t) index]; }
+    AniButton& lock (int index) { return lockButtons[index]; }
     int getLastStep() const noexcept { return lastStep; }
     int getCurrentStep() const noexcept { return currentStep; }
     juce::Colour getLaneColour() const noexcept { return laneColour; }
@@ -106,14 +107,13 @@ private:
 
     juce::SharedResourcePointer<MirkSeq_ColorTheme> theme;
     juce::SharedResourcePointer<VoCLAF_MSlider> barLook;
-    juce::SharedResourcePointer<VoCLAF_StpLckButton> lockLook;
     juce::SharedResourcePointer<VoParamAttacher> attacher;
 
     juce::RectangleList<int> stepRects;
     int laneType = 0;
     const int numSteps = MirkSeq_ColorTheme::numSteps;
     std::array<MsliderSlider, 16> stepSliders;
-    std::array<AniButton, 16> lockButtons;
+    StepLockToggles lockButtons;
     MsliderSlider* hoveredSlider = nullptr;
     int lastStep = 15;
     int halfHeight = 0;

@@ -110,6 +110,7 @@ void LaneCtrlPanel::setUpBox (AniSlider& box, const juce::String& tooltip, juce:
 {
     addAndMakeVisible (box);
     box.setName ("Dens");
+    box.setLookAndFeel (&boxLook.get());
     box.setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
     box.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     box.setTextBoxStyle (juce::Slider::NoTextBox, true, 20, 20);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lookandfeel/AnimatedControls.h"
+#include "lookandfeel/VoCLAF_ValueBoxLooks.h"
 #include "lookandfeel/VoParamAttacher.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -49,6 +50,7 @@ public:
     static constexpr int defaultRefreshTimer = 0;
     static constexpr int defaultRefreshDelayMs = 50;
 
+    juce::SharedResourcePointer<VoCLAF_Numbox2> boxLook;
     juce::SharedResourcePointer<VoParamAttacher> attacher;
     const int rowId;
 

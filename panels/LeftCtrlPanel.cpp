@@ -95,6 +95,7 @@ void LeftCtrlPanel::PopupSlider::mouseDown (const juce::MouseEvent&)
 LeftCtrlPanel::LeftCtrlPanel()
 {
     addAndMakeVisible (nameLabel);
+    nameLabel.setLookAndFeel (&nameLook.get());
     nameLabel.setText ("NAME", juce::dontSendNotification);
     nameLabel.setJustificationType (juce::Justification::centredLeft);
     nameLabel.setEditable (false, false, false);
@@ -102,6 +103,7 @@ LeftCtrlPanel::LeftCtrlPanel()
 
     addAndMakeVisible (directionSlider);
     directionSlider.setName ("Directions");
+    directionSlider.setLookAndFeel (&directionLook.get());
     setUpValueBox (directionSlider, backgroundColour);
     directionSlider.setColour (juce::Slider::textBoxTextColourId, juce::Colour (0xffffffff));
     directionSlider.setTooltip ("Play direction. Click to open the play mode menu.");
@@ -110,6 +112,8 @@ LeftCtrlPanel::LeftCtrlPanel()
 
 LeftCtrlPanel::~LeftCtrlPanel()
 {
+    nameLabel.setLookAndFeel (nullptr);
+
     // The pop-up is a child of the editor while it is open; it must not stay there once its lane
     // is gone.
     if (auto* parent = dirSelWindow.getParentComponent())
@@ -135,6 +139,7 @@ void LeftCtrlPanel::setCcFlag()
 
     addAndMakeVisible (ccSlider);
     ccSlider.setName ("CC");
+    ccSlider.setLookAndFeel (&ccLook.get());
     ccSlider.setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
     setUpValueBox (ccSlider, backgroundColour);
 

@@ -2,6 +2,8 @@
 
 #include "lookandfeel/AnimatedControls.h"
 #include "lookandfeel/MirkSeq_ColorTheme.h"
+#include "lookandfeel/VoCLAF_LabelLooks.h"
+#include "lookandfeel/VoCLAF_ValueBoxLooks.h"
 #include "lookandfeel/VoParamAttacher.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -84,6 +86,9 @@ public:
     void parentSizeChanged() override;
 
     juce::SharedResourcePointer<MirkSeq_ColorTheme> theme;
+    juce::SharedResourcePointer<VoCLAF_NameLabel> nameLook;
+    juce::SharedResourcePointer<VoCLAF_Dirbox> directionLook;
+    juce::SharedResourcePointer<VoCLAF_CtrlBoxCc> ccLook;
     juce::SharedResourcePointer<VoParamAttacher> attacher;
 
     bool ccMode = false;

@@ -33,8 +33,8 @@ public:
     virtual void openGlbSizePopPanel() = 0;
 };
 
-/** What the lane rows ask of the main panel that holds them (found as their nearest ancestor of
-    this class; nothing is done without one). */
+/** What the lane rows and the bottom panel's sections ask of the main panel that holds them (found
+    as their nearest ancestor of this class; nothing is done without one). */
 class MainPanelBase
 {
 public:
@@ -48,4 +48,8 @@ public:
     {
         juce::ignoreUnused (ccIndex, ccNumberPlusOne);
     }
+
+    /** The gate lane's row, which the advance mode "Midi Trig" disables (nullptr when the main
+        panel shows none). */
+    virtual juce::Component* getGateLaneRow() { return nullptr; }
 };

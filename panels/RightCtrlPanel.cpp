@@ -49,6 +49,7 @@ RightCtrlPanel::RightCtrlPanel (GlobalData& model, bool withRange, bool isPitchL
 
     addAndMakeVisible (stepSizeSlider);
     stepSizeSlider.setName ("Step Size");
+    stepSizeSlider.setLookAndFeel (&stepSizeLook.get());
     stepSizeSlider.setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
     stepSizeSlider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     stepSizeSlider.setTextBoxStyle (juce::Slider::NoTextBox, true, 20, 20);

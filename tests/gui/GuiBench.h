@@ -3,7 +3,7 @@
 // The headless GUI test bench: what every GUI test needs to look at the editor's looks, controls
 // and panels without a display.
 //
-//   ScopedVureLook look;                        // the editor's default look, as the editor installs it
+//   GuiBench::ScopedVureLook look;              // the editor's default look, as the editor installs it
 //   MyPanel panel;  panel.setSize (912, 52);
 //   auto image = GuiBench::paintToImage (panel, 2.0f);           // paint at scale 2
 //   EXPECT_TRUE (GuiBench::pixelIs (image, 10, 10, juce::Colour (0xff303135)));
@@ -29,9 +29,12 @@
 // `VURE_BLESS_GOLDEN=1 ctest --test-dir build -R <test>`), look at the written PNGs, and commit
 // them.
 //
-// Messages: tests run inside the test main's juce::ScopedJuceInitialiser_GUI; pump the message loop
-// with TestEnvironment::pumpMessages or pumpMessagesUntil (harness/TestEnvironment.h) for
-// asynchronous updates, command messages and real timers. Popup menus, call-out boxes and dialogs
+// Messages: tests run inside the test main's juce::ScopedJuceInitialiser_GUI, detached from any X
+// display. GuiBench::dispatchPendingMessages delivers what is already posted (asynchronous updates,
+// values following their tree properties, command messages); TestEnvironment::pumpMessagesUntil
+// (harness/TestEnvironment.h) waits for real timers. Stand-ins for a step editor's lane row, the
+// editor window and the playing-step poll are in gui/StepEditorStandIns.h; bound step rows of each
+// kind in gui/StepRows.h. Popup menus, call-out boxes and dialogs
 // cannot open a window here: paint their looks directly (see LookAndFeelBaseTests) or drive their
 // asynchronous forms with a pumped loop. JUCE is compiled once, with the plug-in's configuration,
 // so modal loops stay off (JUCE_MODAL_LOOPS_PERMITTED 0) here as in the plug-in.

@@ -51,13 +51,12 @@ namespace TestEnvironment
         return folder;
     }
 
-    void isolateDisplay()
+    void detachFromDisplay()
     {
-#if JUCE_LINUX
-        if (const auto* wanted = std::getenv ("VURE_TEST_DISPLAY"))
-            setenv ("DISPLAY", wanted, 1);
-        else
-            setenv ("DISPLAY", ":32761", 1);
+#if ! JUCE_WINDOWS
+        // A name that no X server can have: opening it fails at once.
+        setenv ("DISPLAY", ":vure-headless", 1);
+        unsetenv ("WAYLAND_DISPLAY");
 #endif
     }
 

@@ -11,11 +11,11 @@ namespace TestEnvironment
         files. Called once by the test main before JUCE starts. */
     juce::File isolateHomeFolder();
 
-    /** Keeps the run headless: on Linux DISPLAY names no server unless VURE_TEST_DISPLAY hands
-        one on. (Without a DISPLAY the framework tries ":0", where another session's X server may
-        run: its screen would decide the editor's sizes, and its end would end the run.) Called
-        once by the test main before JUCE starts. */
-    void isolateDisplay();
+    /** Keeps the tests headless: JUCE connects to the X server named by DISPLAY, or to ":0.0" when
+        none is named, and a test process must neither depend on nor be taken down by a server
+        that another program runs there. Called by the test and benchmark mains before JUCE
+        starts; programs that want a window (the host tool) do not call it. */
+    void detachFromDisplay();
 
     /** The temporary home folder of this test run. */
     juce::File homeFolder();

@@ -17,15 +17,7 @@ namespace
         {
             letProcessorStart (p);
 
-            for (int i = 0; i < 16; ++i)
-            {
-                const auto s = juce::String (i);
-                p.mainTree.setProperty ("B_c" + s, i % 3 != 1, nullptr);
-                p.mainTree.setProperty ("J_c" + s, i % 5 == 2, nullptr);
-                p.mainTree.setProperty ("C_c" + s, ((i * 37 + 11) % 100) / 100.0, nullptr);
-                p.mainTree.setProperty ("F_c" + s, ((i * 53 + 7) % 100) / 100.0, nullptr);
-                p.mainTree.setProperty ("K_c" + s, (i * 29) % 128, nullptr);
-            }
+            LaneRowsTest::fillWithAPattern (p);
 
             p.mainTree.setProperty ("C_a", 11, nullptr);
             deliver();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using namespace LaneRowsTest;
 
 namespace
@@ -483,4 +485,29 @@ TEST (StepPanel, DestroyedWithinHalfASecondNeverReadsItsDefault)
     TestEnvironment::pumpMessages (50);
     EXPECT_EQ (kept, 1);
     EXPECT_EQ (dropped, 0);
+}
+
+TEST_F (LaneRows, FollowTheEngineWhileTheHostPlays)
+{
+    host.prepare (48000.0, 512);
+    auto* gateLane = p.globalData.laneForRowId (Lanes::RowId::gate);
+    ASSERT_NE (gateLane, nullptr);
+
+    std::set<int> shown;
+
+    // Half a second of 120 bpm in blocks, the GUI taking its turns in between as the message
+    // thread does: each block's last step is the one the row shows at the next poll.
+    for (int block = 0; block < 48; ++block)
+    {
+        host.processBlock (512);
+        const auto posted = gateLane->playStep.load();
+        ASSERT_TRUE (TestEnvironment::pumpMessagesUntil ([&] { return ! p.globalData.hasNewPlayStep (Lanes::RowId::gate); }, 500));
+
+        auto& editor = bench.gate.stepPanel.editor;
+        EXPECT_EQ (editor.getCurrentStep(), posted) << "block " << block;
+        EXPECT_TRUE (editor.step (posted).playing);
+        shown.insert (posted);
+    }
+
+    EXPECT_GE (shown.size(), 4u) << "the highlight moves on with the engine";
 }

@@ -325,6 +325,13 @@ namespace
         return s;
     }
 
+    /** A four-way arrow: a cross of thin shafts with a pointed head at each end, one outline. */
+    Shape fourWayArrow (double)
+    {
+        const double w = 0.8, h = 3.4, l = 4.0, c = 8.0, e = 16.0;
+        return { polygon ({ { c, 0 }, { c + h, l }, { c + w, l }, { c + w, c - w }, { e - l, c - w }, { e - l, c - h }, { e, c }, { e - l, c + h }, { e - l, c + w }, { c + w, c + w }, { c + w, e - l }, { c + h, e - l }, { c, e }, { c - h, e - l }, { c - w, e - l }, { c - w, c + w }, { l, c + w }, { l, c + h }, { 0, c }, { l, c - h }, { l, c - w }, { c - w, c - w }, { c - w, l }, { c - h, l } }) };
+    }
+
     /** A disc with a lower-case italic i cut out of it: a round dot over a slanted stem whose foot
         curls to the right. */
     Shape informationDisc (double tol)
@@ -449,6 +456,8 @@ std::vector<IconDesign> makeIconDesigns()
     fill ("arrowLoop", -1, "Two arrows in a loop: the pattern panel's generate button", { 0, 0, 16, 17 },
           { 0, 0, 15, 15 }, arrowLoop);
     icons.push_back ({ "keyboard", -1, "A piano keyboard in a frame: the MIDI pattern-select toggle (even-odd)", false, { 0, 0, 14, 14 }, { 0, 0, 14, 14 }, snapped (keyboard()) });
+    fill ("fourWayArrow", -1, "A four-way arrow: the pattern panel's MIDI file drag item", { 0, 0, 16, 16 },
+          { 0, 0, 16, 16 }, fourWayArrow);
 
     // Labels.
     fill ("informationDisc", -1, "A disc with an italic i cut out: the tooltip line's information sign",

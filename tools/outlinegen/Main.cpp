@@ -4,8 +4,9 @@
 //   vure_outlinegen [--set <set>] <face.ttf> <output.cpp>     write a set's tables (default: numbers)
 //   vure_outlinegen [--set <set>] <face.ttf> --report         print the placements and sizes
 //
-// Sets: "numbers" (lookandfeel/NumberOutlinePaths.cpp, from Manrope Light) and "steps"
-// (lookandfeel/StepNumberOutlines.cpp, from Manrope Regular, the embedded text face). To add a table
+// Sets: "numbers" (lookandfeel/NumberOutlinePaths.cpp, from Manrope Light), "steps"
+// (lookandfeel/StepNumberOutlines.cpp, from Manrope Regular, the embedded text face) and "captions"
+// (panels/CaptionOutlines.cpp, the section captions of the bottom panel, from the same face). To add a table
 // to a set, add a line to its list below and its declaration to the set's header; to add a set, add
 // an entry to outlineSets and a vure_outline_set call in tools/outlinegen/CMakeLists.txt.
 //
@@ -52,6 +53,12 @@ namespace
         return juce::String (index + 1);
     }
 
+    juce::String captionLabel (int index)
+    {
+        static const char* const captions[] = { "CLOCK", "SWING", "LENGTH", "ADV MODE", "OCTAVE", "TRANSPOSE", "PATTERN" };
+        return captions[index];
+    }
+
     struct OutlineSet
     {
         const char* name;
@@ -72,6 +79,10 @@ namespace
         { "steps", "StepNumberOutlines.h", "The outlines of the step numbers 1 to 16", "vure_step_number_outlines", {
                                                                                                                         { "StepNumberOutlines", 16, 74.0, stepNumberLabel },
                                                                                                                     } },
+        // Captions are never squeezed: each is fitted into a box made for its own proportions.
+        { "captions", "CaptionOutlines.h", "The outlines of the section captions", "vure_caption_outlines", {
+                                                                                                                { "CaptionOutlines", 7, 1000.0, captionLabel },
+                                                                                                            } },
     };
 
     const OutlineSet* findSet (const juce::String& name)
@@ -171,7 +182,7 @@ namespace
 
         if (set == nullptr || args.size() != 2)
         {
-            std::cerr << "usage: vure_outlinegen [--set numbers|steps] <face.ttf> (<output.cpp> | --report)\n";
+            std::cerr << "usage: vure_outlinegen [--set numbers|steps|captions] <face.ttf> (<output.cpp> | --report)\n";
             return 2;
         }
 

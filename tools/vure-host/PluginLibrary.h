@@ -4,8 +4,9 @@
 
 /** A shared library opened at run time: dlopen on Linux, LoadLibrary on Windows.
 
-    This file and its .cpp are the only places in the host code that know the platform; everything
-    else is plain C++17, so the host tool and the interface test build for both.
+    This file and its .cpp, and the editor mode's window (EditorWindow*.cpp), are the only places
+    in the host code that know the platform; everything else is plain C++17, so the host tool and
+    the interface test build for both.
 */
 class PluginLibrary
 {

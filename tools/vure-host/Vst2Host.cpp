@@ -454,8 +454,6 @@ VstIntPtr Vst2Host::hostCallback (AEffect* effect, int opcode, int index, VstInt
 
 VstIntPtr Vst2Host::handleHostOpcode (int opcode, int index, VstIntPtr value, void* ptr, float opt)
 {
-    (void) index;
-    (void) value;
     (void) opt;
 
     switch (opcode)
@@ -481,7 +479,12 @@ VstIntPtr Vst2Host::handleHostOpcode (int opcode, int index, VstIntPtr value, vo
                 copyText (ptr, "vure-host", kVstMaxProductStrLen);
             return 1;
         case audioMasterGetVendorVersion: return 1;
-        case audioMasterCanDo: return (ptr != nullptr && hostCanDo (static_cast<const char*> (ptr))) ? 1 : 0;
+        case audioMasterCanDo:
+            if (ptr != nullptr && std::strcmp (static_cast<const char*> (ptr), "sizeWindow") == 0)
+                return onSizeWindow != nullptr ? 1 : 0;
+
+            return (ptr != nullptr && hostCanDo (static_cast<const char*> (ptr))) ? 1 : 0;
+        case audioMasterSizeWindow: return onSizeWindow != nullptr && onSizeWindow (index, (int) value) ? 1 : 0;
         case audioMasterBeginEdit:
         case audioMasterEndEdit: return 1;
         default: return 0;

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,10 @@ public:
     std::atomic<int> timeRequests { 0 };
     std::atomic<int> automationCalls { 0 };
     std::atomic<int> eventsOutsideProcessing { 0 };
+
+    /** Answers the plug-in's request to resize its editor window (audioMasterSizeWindow), which
+        may come on any thread; without it the host declines, and says it cannot do "sizeWindow". */
+    std::function<bool (int width, int height)> onSizeWindow;
 
 private:
     static VstIntPtr hostCallback (AEffect* effect, int opcode, int index, VstIntPtr value, void* ptr, float opt);

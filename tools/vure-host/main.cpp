@@ -3,8 +3,13 @@
     Output: one line per event, "sample byte byte ...", the sample counted from the start of play
     and the bytes in upper-case hex. Nothing else goes to standard output, and for a given plug-in
     state and transport the lines are always the same.
+
+    With the editor options it first opens the plug-in's editor in a window of its own and acts on
+    it as a user would (EditorSession.h).
 */
 
+#include "CommandLineNumbers.h"
+#include "EditorSession.h"
 #include "PluginLibrary.h"
 #include "Vst2Host.h"
 
@@ -34,6 +39,8 @@ namespace
         double sampleRate = 48000.0;
         int blockSize = 512;
         bool listParameters = false;
+        bool barsGiven = false;
+        EditorOptions editor;
     };
 
     void printUsage (std::FILE* to)
@@ -47,7 +54,7 @@ namespace
                       "  --state FILE        load this state first: a host chunk (\"VC2!...\") or a preset file's XML\n"
                       "  --param NAME=VALUE  set a parameter, by name or host index, to a normalised value 0..1\n"
                       "                      (repeatable, applied in order after the state)\n"
-                      "  --bars N            bars to play (default 4)\n"
+                      "  --bars N            bars to play (default 4; with the editor, none unless given)\n"
                       "  --bpm X             tempo in beats per minute (default 120)\n"
                       "  --timesig N/D       time signature (default 4/4)\n"
                       "  --rate HZ           sample rate (default 48000)\n"
@@ -56,32 +63,11 @@ namespace
                       "  --list-parameters   print \"index name = text\" for every parameter instead of playing\n"
                       "  --help              this text\n",
                       HostPlatform::getDefaultPluginPath().c_str());
+        printEditorUsage (to);
     }
 
-    bool parseNumber (const std::string& text, double& result)
-    {
-        try
-        {
-            size_t used = 0;
-            result = std::stod (text, &used);
-            return used == text.size() && std::isfinite (result);
-        }
-        catch (...)
-        {
-            return false;
-        }
-    }
-
-    bool parseInteger (const std::string& text, int& result)
-    {
-        double value = 0.0;
-
-        if (! parseNumber (text, value) || value != std::floor (value) || std::abs (value) > 1.0e9)
-            return false;
-
-        result = (int) value;
-        return true;
-    }
+    using CommandLine::parseInteger;
+    using CommandLine::parseNumber;
 
     /** Returns an error message, or an empty string when the options are good. */
     std::string parseOptions (int argc, char** argv, Options& options)
@@ -101,6 +87,19 @@ namespace
             if (option == "--list-parameters")
             {
                 options.listParameters = true;
+                continue;
+            }
+
+            if (bool takesValue = false; isEditorOption (option, takesValue))
+            {
+                if (takesValue && i + 1 >= argc)
+                    return option + " needs a value";
+
+                const auto problem = parseEditorOption (option, takesValue ? argv[++i] : "", options.editor);
+
+                if (! problem.empty())
+                    return problem;
+
                 continue;
             }
 
@@ -142,6 +141,8 @@ namespace
             {
                 if (! parseNumber (value, options.bars) || options.bars <= 0.0 || options.bars > 10000.0)
                     return "--bars wants a number of bars above 0";
+
+                options.barsGiven = true;
             }
             else if (option == "--bpm")
             {
@@ -231,12 +232,24 @@ namespace
                 host.setParameter (index, value);
             }
 
+            if (options.editor.open)
+            {
+                const SessionTransport transport { options.sampleRate, options.blockSize, options.bpm,
+                                                   options.timeSigNumerator, options.timeSigDenominator };
+
+                if (! runEditorSession (host, options.editor, transport, error))
+                {
+                    std::fprintf (stderr, "vure-host: %s\n", error.c_str());
+                    return 1;
+                }
+            }
+
             if (options.listParameters)
             {
                 for (int i = 0; i < host.getNumParameters(); ++i)
                     std::printf ("%d %s = %s\n", i, host.getParameterName (i).c_str(), host.getParameterDisplay (i).c_str());
             }
-            else
+            else if (! options.editor.open || options.barsGiven)
             {
                 host.transport.playing = true;
                 host.transport.tempo = options.bpm;

@@ -1,0 +1,98 @@
+#pragma once
+
+// A stand-in for the editor window and its main panel, over a real processor in the host harness:
+// what the bottom panel's sections find among their ancestors (the editor with its processor, the
+// main panel with its gate row). Tests add the sections they look at as children.
+
+#include "gui/GuiBench.h"
+#include "gui/StepEditorStandIns.h"
+#include "harness/HostHarness.h"
+#include "harness/TestEnvironment.h"
+#include "lookandfeel/RealtimeModifiers.h"
+#include "panels/ExternalFileDrag.h"
+#include "panels/PanelHosts.h"
+
+#include "core/MirkSeqAudioProcessor.h"
+
+#include <vector>
+
+class SectionsBench : public juce::AudioProcessorEditor,
+                      public SeqEditorBase,
+                      public MainPanelBase
+{
+public:
+    explicit SectionsBench (MirkSeqAudioProcessor& p) : juce::AudioProcessorEditor (p), processor (p)
+    {
+        setSize (1205, 574);
+        setVisible (true);
+    }
+
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff0d0d0d)); }
+
+    juce::Component& getEditorComponent() override { return *this; }
+    MirkSeqAudioProcessor& getSeqProcessor() override { return processor; }
+    float getScaleFactor() const override { return (float) getWidth() / 1205.0f; }
+    void setStepLocksEnabled (bool) override {}
+    void openGlbSizePopPanel() override {}
+
+    void startLaneLengthCheck (int delay) override
+    {
+        ++lengthChecks;
+        lastLengthCheckDelay = delay;
+    }
+
+    juce::Component* getGateLaneRow() override { return gateRow; }
+
+    MirkSeqAudioProcessor& processor;
+    juce::Component* gateRow = nullptr;
+    int lengthChecks = 0;
+    int lastLengthCheckDelay = 0;
+
+    /** No mouse button is held unless a synthetic mouse holds one. */
+    RealtimeModifiers::ScopedOverride noButtonsHeld { {} };
+};
+
+/** Records each drag the drag item asks for, with the bytes of the file at that moment. */
+struct RecordingFileDrag : public ExternalFileDrag
+{
+    struct Call
+    {
+        juce::StringArray files;
+        bool canMoveFiles = true;
+        juce::Component* source = nullptr;
+        juce::MemoryBlock bytes; // what the first file held when the drag started
+    };
+
+    bool performExternalDragDropOfFiles (const juce::StringArray& files, bool canMoveFiles,
+                                         juce::Component* sourceComponent) override
+    {
+        Call call { files, canMoveFiles, sourceComponent, {} };
+        juce::File (files[0]).loadFileAsData (call.bytes);
+        calls->push_back (call);
+        return true;
+    }
+
+    /** Owned by the test, so it outlives the item that owns the recorder. */
+    std::vector<Call>* calls = nullptr;
+};
+
+namespace SectionsTest
+{
+    /** Lets the processor's start-up settle (it clears the undo history once) so edits made after
+        it are undoable. */
+    inline void letProcessorStart (MirkSeqAudioProcessor& p) { StandIns::startWithEmptyHistory (p); }
+
+    /** Waits until the processor closes the undo transaction of the edits just made. */
+    inline void closeTransaction (MirkSeqAudioProcessor& p) { StandIns::closeUndoTransaction (p); }
+
+    /** Delivers the value changes, updates and commands posted so far. */
+    inline void deliver() { GuiBench::dispatchPendingMessages(); }
+
+    inline juce::var prop (MirkSeqAudioProcessor& p, const juce::String& id) { return p.mainTree.getProperty (id); }
+
+    /** The centre of a child, in the coordinates of the root it lies in. */
+    inline juce::Point<float> centreIn (juce::Component& root, juce::Component& child)
+    {
+        return root.getLocalPoint (&child, child.getLocalBounds().getCentre()).toFloat();
+    }
+}

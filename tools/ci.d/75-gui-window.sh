@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# The editor in real windows: the host tool opens it on a private Xvfb display with openbox, for
+# the Linux library and for the Windows DLL under wine, and plays the scenarios of
+# tests/gui-window on it (clicks, drags, screenshots, then the saved state and the MIDI checked).
+# The screenshots stay in $VURE_BUILD/screenshots as build artefacts.
+#
+# It runs after stage 70 and uses the builds of stages 10 and 70; only what is out of date (or
+# missing, when this stage runs alone) is built.
+set -euo pipefail
+root="$VURE_ROOT"
+windows="$VURE_BUILD/windows"
+
+if [ ! -f "$VURE_BUILD/build.ninja" ]; then
+    cmake -S "$root" -B "$VURE_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release
+fi
+cmake --build "$VURE_BUILD" -j "$VURE_JOBS" --target vure-host VarnexVure_VST
+
+if [ -f "$windows/plugin/build.ninja" ]; then
+    cmake --build "$windows/plugin" -j "$VURE_JOBS" --target vure-host VarnexVure_VST
+else
+    "$root/tools/windows/build.sh" "$windows" "$VURE_JOBS"
+fi
+
+rm -rf "$VURE_BUILD/screenshots"
+"$root/tools/gui/run-in-xvfb.sh" --time-limit 1500 \
+    "$root/tools/gui/run-scenarios.sh" --linux "$VURE_BUILD" --windows "$windows" \
+    --screenshots "$VURE_BUILD/screenshots" "$root"/tests/gui-window/*.scenario

@@ -1,0 +1,388 @@
+#!/usr/bin/env bash
+# Runs GUI scenarios in real windows: for each scenario file (tests/gui-window/*.scenario, the
+# format is described in tests/gui-window/README.md) the plug-in's editor opens through vure-host's
+# editor mode, the scenario's mouse and key actions are played on it, screenshots are taken, the
+# state is saved and played, and the scenario's expectations are checked. Every run also checks
+# that the state it saved loads again, saves back byte-identical and plays the same.
+#
+# Usage: tools/gui/run-scenarios.sh [--linux BUILD] [--windows WINDOWS_BUILD] [--screenshots DIR]
+#                                   [--work DIR] SCENARIO...
+#   --linux        the Linux CMake build (vure-host and "Varnex Vure.so" built)
+#   --windows      the folder tools/windows/build.sh built into (the DLL and vure-host.exe, run
+#                  under wine in a prefix with a display, made there on first use)
+#   --screenshots  where the pictures go, as PLATFORM/SCENARIO-NAME.png (default: BUILD/screenshots)
+#   --work         where each run's files go (default: BUILD/gui-window)
+# It needs an X display with a window manager in DISPLAY: run it under tools/gui/run-in-xvfb.sh.
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+root="$(cd "$here/../.." && pwd)"
+
+linux_build=""
+windows_build=""
+screenshots=""
+work=""
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --linux) linux_build="$(cd "${2:?--linux needs a build folder}" && pwd)"; shift 2 ;;
+        --windows) windows_build="$(cd "${2:?--windows needs a build folder}" && pwd)"; shift 2 ;;
+        --screenshots) screenshots="${2:?--screenshots needs a folder}"; shift 2 ;;
+        --work) work="${2:?--work needs a folder}"; shift 2 ;;
+        -*) echo "run-scenarios.sh: unknown option $1" >&2; exit 2 ;;
+        *) break ;;
+    esac
+done
+scenarios=("$@")
+if [ ${#scenarios[@]} -eq 0 ] || { [ -z "$linux_build" ] && [ -z "$windows_build" ]; }; then
+    echo "usage: run-scenarios.sh [--linux BUILD] [--windows WINDOWS_BUILD] [--screenshots DIR] [--work DIR] SCENARIO..." >&2
+    exit 2
+fi
+if [ -z "${DISPLAY:-}" ]; then
+    echo "run-scenarios.sh: no X display; run it under tools/gui/run-in-xvfb.sh" >&2
+    exit 2
+fi
+default_base="${linux_build:-$windows_build}"
+screenshots="${screenshots:-$default_base/screenshots}"
+work="${work:-$default_base/gui-window}"
+mkdir -p "$screenshots" "$work"
+screenshots="$(cd "$screenshots" && pwd)"
+work="$(cd "$work" && pwd)"
+
+platforms=()
+if [ -n "$linux_build" ]; then
+    linux_host="$linux_build/tools/vure-host/vure-host"
+    linux_plugin="$linux_build/VarnexVure_artefacts/Release/VST/Varnex Vure.so"
+    for file in "$linux_host" "$linux_plugin"; do
+        [ -f "$file" ] || { echo "run-scenarios.sh: missing $file" >&2; exit 1; }
+    done
+    platforms+=(linux)
+fi
+if [ -n "$windows_build" ]; then
+    windows_host="$windows_build/plugin/tools/vure-host/vure-host.exe"
+    windows_plugin="$windows_build/plugin/VarnexVure_artefacts/Release/VST/Varnex Vure.dll"
+    # A prefix of its own, with the display (the build's headless one cannot show windows). All
+    # runs use it, one after the other, so that its wineserver stays up between them.
+    display_prefix="$windows_build/wineprefix-display"
+    for file in "$windows_host" "$windows_plugin"; do
+        [ -f "$file" ] || { echo "run-scenarios.sh: missing $file" >&2; exit 1; }
+    done
+    platforms+=(windows)
+fi
+
+# Seconds one host run may take; wine starts slower, and its first run in a new prefix makes it.
+linux_time_limit=120
+wine_time_limit=180
+
+# --- Running the host ---------------------------------------------------------------------------
+# Paths given to the host: wine shows a Linux file under drive Z:.
+host_path() {
+    if [ "$platform" = windows ]; then "$root/tools/windows/winpath.sh" "$1"; else printf '%s\n' "$1"; fi
+}
+
+# host ARGS... : one run of vure-host as a new user would start it (no settings, no default
+# state), standard output and errors to the files in $out and $err.
+host() {
+    if [ "$platform" = linux ]; then
+        local home="$run_dir/home"
+        rm -rf "$home"
+        mkdir -p "$home/.config" "$home/.local/share"
+        env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
+            timeout --kill-after=10 "$linux_time_limit" "$linux_host" --plugin "$linux_plugin" "$@" > "$out" 2> "$err"
+    else
+        "$root/tools/windows/wine.sh" "$display_prefix" --fresh-user
+        "$root/tools/windows/wine.sh" "$display_prefix" --display --time-limit "$wine_time_limit" \
+            "$windows_host" --plugin "$(host_path "$windows_plugin")" "$@" > "$out" 2> "$err"
+    fi
+}
+
+# --- Checks on the results ----------------------------------------------------------------------
+failures=()
+checks=0
+
+fail() {
+    failures+=("$platform/$scenario_name: $*")
+    scenario_failed=1
+    echo "  FAIL: $*"
+}
+
+check() {
+    checks=$((checks + 1))
+}
+
+screenshot_file() {
+    printf '%s/%s/%s-%s.png\n' "$screenshots" "$platform" "$scenario_name" "$1"
+}
+
+# The hex colour "RRGGBB" of one pixel.
+pixel_colour() {
+    convert "$1" -format "%[hex:p{$2,$3}]" info: 2> /dev/null | cut -c1-6 | tr '[:lower:]' '[:upper:]'
+}
+
+# Per-channel distance between two "RRGGBB" colours, the largest of the three.
+colour_distance() {
+    local a="$1" b="$2" largest=0 i d
+    for i in 0 2 4; do
+        d=$((16#${a:i:2} - 16#${b:i:2}))
+        d=${d#-}
+        [ "$d" -gt "$largest" ] && largest=$d
+    done
+    echo "$largest"
+}
+
+# The share of pixels (0..100, two decimals) within fuzz per cent of a colour.
+colour_share() {
+    convert "$1" -alpha off -fuzz "$3%" -fill black +opaque "#$2" -fill white -opaque "#$2" \
+        -format '%[fx:mean*100]' info: 2> /dev/null
+}
+
+state_xml() {
+    # A host chunk is "VC2!", a 4-byte length, the XML and a closing zero byte.
+    tail -c +9 "$1" | tr -d '\0'
+}
+
+# compare_with_start changed|unchanged START AFTER WHAT: a file of the run against the start's.
+compare_with_start() {
+    local same=0
+    cmp -s "$run_dir/$2" "$run_dir/$3" && same=1
+    case "$1" in
+        unchanged) [ "$same" = 1 ] || fail "the actions changed $4" ;;
+        changed) [ "$same" = 0 ] || fail "the actions left $4 as it was" ;;
+        *) fail "expected changed or unchanged, not \"$1\"" ;;
+    esac
+}
+
+check_expectation() {
+    local keyword="$1"
+    shift
+    check
+    case "$keyword" in
+        expect-size)
+            local file size
+            file="$(screenshot_file "$1")"
+            size="$(identify -format '%wx%h' "$file" 2> /dev/null || true)"
+            [ "$size" = "$2" ] || fail "screenshot $1 is ${size:-unreadable}, expected $2"
+            ;;
+        expect-pixel)
+            local file colour expected tolerance distance
+            file="$(screenshot_file "$1")"
+            expected="$(tr '[:lower:]' '[:upper:]' <<< "${3#\#}")"
+            tolerance="${4:-0}"
+            colour="$(pixel_colour "$file" "${2%,*}" "${2#*,}")"
+            if [ -z "$colour" ]; then
+                fail "screenshot $1 has no pixel $2"
+            else
+                distance="$(colour_distance "$colour" "$expected")"
+                [ "$distance" -le "$tolerance" ] || fail "pixel $2 of screenshot $1 is $colour, expected $expected (tolerance $tolerance)"
+            fi
+            ;;
+        expect-colour)
+            local file share minimum
+            file="$(screenshot_file "$1")"
+            minimum="${3%\%}"
+            share="$(colour_share "$file" "${2#\#}" "${4:-1}")"
+            if [ -z "$share" ] || ! awk -v s="$share" -v m="$minimum" 'BEGIN { exit !(s >= m) }'; then
+                fail "screenshot $1 has ${share:-no}% of its pixels in colour $2, expected at least $minimum%"
+            fi
+            ;;
+        expect-state) compare_with_start "$1" start.chunk saved.chunk "the saved state" ;;
+        expect-state-match)
+            state_xml "$run_dir/saved.chunk" | grep -Eq -- "$*" || fail "the saved state has nothing like /$*/"
+            ;;
+        expect-state-no-match)
+            ! state_xml "$run_dir/saved.chunk" | grep -Eq -- "$*" || fail "the saved state has /$*/"
+            ;;
+        expect-midi) compare_with_start "$1" start.midi saved.midi "what the host hears" ;;
+        expect-midi-match)
+            grep -Eq -- "$*" "$run_dir/saved.midi" || fail "the MIDI played after the actions has no line like /$*/"
+            ;;
+        expect-roll-matches-play)
+            # What the plug-in sent with the editor open, while the transport rolled from the start,
+            # is what the same state plays without an editor, event for event and sample for sample.
+            local rolled
+            rolled="$(sed -n '1s/^# samples [0-9]* rolled \([0-9]*\)$/\1/p' "$run_dir/roll.midi" 2> /dev/null || true)"
+            if [ "$roll" != 1 ] || [ -z "$rolled" ]; then
+                fail "expect-roll-matches-play needs roll"
+            elif [ "$rolled" -gt "$played_samples" ]; then
+                fail "the transport rolled $rolled samples, more than the $played_samples played after it: play more bars"
+            else
+                # The block in which the host stopped the transport is not compared.
+                tail -n +2 "$run_dir/roll.midi" | awk -v n="$rolled" '$1 < n' > "$run_dir/roll-events.midi"
+                awk -v n="$rolled" '$1 < n' "$run_dir/start.midi" > "$run_dir/start-rolled.midi"
+                [ -s "$run_dir/start-rolled.midi" ] || fail "nothing was played in the $rolled samples the transport rolled"
+                cmp -s "$run_dir/start-rolled.midi" "$run_dir/roll-events.midi" \
+                    || fail "with the editor open the plug-in sent other events than without it in the first $rolled samples"
+            fi
+            ;;
+        expect-platforms-alike)
+            # The Windows picture against the Linux one of the same moment (checked on the Windows
+            # run, when both platforms run).
+            if [ "$platform" = windows ] && [ -n "$linux_build" ]; then
+                local linux_file differing
+                linux_file="$screenshots/linux/$scenario_name-$1.png"
+                differing="$(compare -metric AE -fuzz 1% "$linux_file" "$(screenshot_file "$1")" null: 2>&1 || true)"
+                if ! [[ "$differing" =~ ^[0-9]+$ ]] || [ "$differing" -gt "${2:-0}" ]; then
+                    fail "screenshot $1 differs from the Linux one in ${differing} pixels (at most ${2:-0} allowed)"
+                fi
+            fi
+            ;;
+        *) fail "unknown expectation $keyword" ;;
+    esac
+}
+
+# --- One scenario on one platform ---------------------------------------------------------------
+run_scenario() {
+    local file="$1"
+    local folder
+    folder="$(cd "$(dirname "$file")" && pwd)"
+    scenario_name="$(basename "$file" .scenario)"
+    scenario_failed=0
+
+    local state="" pending="" canvas=1205 bars=2 bpm=120 timesig=4/4 rate=48000 block=512
+    local scenario_platforms="linux windows" keyword rest line
+    local -a params=() actions=() expectations=() shots=()
+    roll=0
+
+    while IFS= read -r line || [ -n "$line" ]; do
+        line="${line%%#*}"
+        # Without the blanks around it; the keyword, and the rest of the line after the blanks.
+        line="${line#"${line%%[![:space:]]*}"}"
+        line="${line%"${line##*[![:space:]]}"}"
+        [ -n "$line" ] || continue
+        keyword="${line%%[[:space:]]*}"
+        rest="${line#"$keyword"}"
+        rest="${rest#"${rest%%[![:space:]]*}"}"
+        case "$keyword" in
+            platforms) scenario_platforms="$rest" ;;
+            pending) pending="${rest:-no reason given}" ;;
+            state) state="$folder/$rest" ;;
+            param) params+=(--param "$rest") ;;
+            canvas) canvas="$rest" ;;
+            play) bars="$rest" ;;
+            bpm) bpm="$rest" ;;
+            timesig) timesig="$rest" ;;
+            rate) rate="$rest" ;;
+            block) block="$rest" ;;
+            roll) roll=1 ;;
+            screenshot)
+                local name="${rest%@*}" at=""
+                [ "$name" = "$rest" ] || at="@${rest##*@}"
+                shots+=("$name")
+                actions+=(--screenshot "$(host_path "$(screenshot_file "$name")")$at")
+                ;;
+            wait | move | press | release | right-press | right-release | click | right-click | double-click | \
+                drag | right-drag | scroll | modifiers | key | type)
+                actions+=("--$keyword" "$rest")
+                ;;
+            expect-*) expectations+=("$line") ;;
+            *)
+                echo "$file: unknown line \"$line\"" >&2
+                failures+=("$platform/$scenario_name: unknown line \"$line\"")
+                return
+                ;;
+        esac
+    done < "$file"
+
+    if ! grep -qw "$platform" <<< "$scenario_platforms"; then
+        return
+    fi
+    echo "== $platform/$scenario_name"
+    if [ -n "$pending" ]; then
+        echo "  SKIP (pending: $pending)"
+        skipped=$((skipped + 1))
+        return
+    fi
+
+    local started=$SECONDS
+    run_dir="$work/$platform/$scenario_name"
+    rm -rf "$run_dir"
+    mkdir -p "$run_dir" "$screenshots/$platform"
+    rm -f "$screenshots/$platform/$scenario_name"-*.png
+    out="$run_dir/out.txt"
+    err="$run_dir/err.txt"
+
+    local start=() play=(--bpm "$bpm" --timesig "$timesig" --rate "$rate" --block "$block" --bars "$bars")
+    if [ -n "$state" ]; then start=(--state "$(host_path "$state")"); fi
+    played_samples="$(awk -v b="$bars" -v t="$timesig" -v bpm="$bpm" -v r="$rate" \
+        'BEGIN { split(t, s, "/"); printf "%d", b * s[1] * 4 / s[2] * 60 / bpm * r }')"
+
+    # The start: the state as loaded, saved and played without an editor.
+    if ! host "${start[@]}" "${params[@]}" "${play[@]}" --save-state "$(host_path "$run_dir/start.chunk")"; then
+        fail "the run without an editor failed: $(tail -n 5 "$err")"
+        return
+    fi
+    cp "$out" "$run_dir/start.midi"
+
+    # The editor: opened, acted on, closed; then the state is saved and played.
+    local editor=(--editor --canvas "$canvas")
+    if [ "$roll" = 1 ]; then editor+=(--roll --roll-midi "$(host_path "$run_dir/roll.midi")"); fi
+    local attempt status
+    for attempt in 1 2; do
+        status=0
+        host "${start[@]}" "${params[@]}" "${editor[@]}" "${actions[@]}" "${play[@]}" \
+            --save-state "$(host_path "$run_dir/saved.chunk")" || status=$?
+        # Under wine a run can hang at start-up (the platform's flake, not the plug-in's): once more.
+        if [ "$status" -eq 124 ] && [ "$platform" = windows ] && [ "$attempt" = 1 ]; then
+            echo "  the run under wine timed out; once more"
+            continue
+        fi
+        break
+    done
+    cp "$out" "$run_dir/saved.midi"
+    cp "$err" "$run_dir/editor.log"
+    if [ "$status" -ne 0 ]; then
+        fail "the run with the editor failed ($status): $(tail -n 5 "$err")"
+        return
+    fi
+
+    check
+    [ -s "$run_dir/saved.chunk" ] || fail "the run with the editor saved no state"
+    local name
+    for name in "${shots[@]}"; do
+        check
+        identify "$(screenshot_file "$name")" > /dev/null 2>&1 || fail "screenshot $name is missing or not a picture"
+    done
+
+    # The saved state loads again, saves back byte-identical and plays the same.
+    if ! host --state "$(host_path "$run_dir/saved.chunk")" "${play[@]}" --save-state "$(host_path "$run_dir/reloaded.chunk")"; then
+        fail "the saved state does not load again: $(tail -n 5 "$err")"
+        return
+    fi
+    cp "$out" "$run_dir/reloaded.midi"
+    check
+    cmp -s "$run_dir/saved.chunk" "$run_dir/reloaded.chunk" || fail "the saved state does not save back byte-identical"
+    check
+    cmp -s "$run_dir/saved.midi" "$run_dir/reloaded.midi" || fail "the saved state plays differently after loading it again"
+
+    local expectation words
+    for expectation in "${expectations[@]}"; do
+        read -r -a words <<< "$expectation"
+        check_expectation "${words[@]}"
+    done
+
+    if [ "$scenario_failed" = 0 ]; then
+        echo "  PASS in $((SECONDS - started)) s ($(wc -l < "$run_dir/saved.midi") events played; screenshots: ${shots[*]:-none})"
+    else
+        echo "  the run's files are in $run_dir; the host said:"
+        sed 's/^/    /' "$run_dir/editor.log" | tail -n 20
+    fi
+}
+
+stop_wine() {
+    if [ -n "$windows_build" ]; then
+        "$root/tools/windows/wine.sh" "$display_prefix" --stop
+    fi
+}
+trap stop_wine EXIT
+
+skipped=0
+for platform in "${platforms[@]}"; do
+    for scenario in "${scenarios[@]}"; do
+        run_scenario "$scenario"
+    done
+done
+
+echo "${#platforms[@]} platforms, ${#scenarios[@]} scenarios ($skipped runs skipped as pending), $checks checks; screenshots in $screenshots"
+if [ ${#failures[@]} -ne 0 ]; then
+    printf 'FAIL: %s\n' "${failures[@]}"
+    exit 1
+fi
+echo "All GUI scenarios passed."

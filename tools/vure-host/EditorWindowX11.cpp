@@ -1,0 +1,349 @@
+#include "EditorWindow.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <chrono>
+#include <iterator>
+#include <cstdlib>
+#include <thread>
+
+struct EditorWindow::Native
+{
+    Display* display = nullptr;
+    Window window = 0;
+    Atom deleteWindow = 0;
+    bool mapped = false;
+
+    Window root() const { return DefaultRootWindow (display); }
+
+    /** Where the client area's top-left corner is on the screen now (the window manager may have
+        moved the frame since the last time). */
+    bool origin (int& x, int& y) const
+    {
+        Window child = 0;
+        return XTranslateCoordinates (display, window, root(), 0, 0, &x, &y, &child) != 0;
+    }
+
+    void setFixedSize (int w, int h) const
+    {
+        XSizeHints hints {};
+        hints.flags = PMinSize | PMaxSize;
+        hints.min_width = hints.max_width = w;
+        hints.min_height = hints.max_height = h;
+        XSetWMNormalHints (display, window, &hints);
+    }
+
+    bool key (KeySym symbol, bool down, std::string& error) const
+    {
+        const auto code = XKeysymToKeycode (display, symbol);
+
+        if (code == 0)
+        {
+            error = "the X keyboard map has no key for " + std::string (XKeysymToString (symbol) != nullptr ? XKeysymToString (symbol) : "?");
+            return false;
+        }
+
+        XTestFakeKeyEvent (display, code, down ? True : False, CurrentTime);
+        XSync (display, False);
+        return true;
+    }
+
+    bool tap (KeySym symbol, std::string& error) const
+    {
+        return key (symbol, true, error) && key (symbol, false, error);
+    }
+};
+
+EditorWindow::EditorWindow() : native (std::make_unique<Native>()) {}
+
+EditorWindow::~EditorWindow()
+{
+    destroy();
+}
+
+bool EditorWindow::create (const std::string& title, int newWidth, int newHeight, std::string& error)
+{
+    destroy();
+    XInitThreads();
+
+    native->display = XOpenDisplay (nullptr);
+
+    if (native->display == nullptr)
+    {
+        const char* name = std::getenv ("DISPLAY");
+        error = "cannot open the X display \"" + std::string (name != nullptr ? name : "") + "\" (run under tools/gui/run-in-xvfb.sh for a private one)";
+        return false;
+    }
+
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+
+    if (! XTestQueryExtension (native->display, &eventBase, &errorBase, &major, &minor))
+    {
+        error = "the X server lacks the XTest extension, which drives the pointer";
+        destroy();
+        return false;
+    }
+
+    width = std::max (1, newWidth);
+    height = std::max (1, newHeight);
+
+    auto* display = native->display;
+    const auto screen = DefaultScreen (display);
+    native->window = XCreateSimpleWindow (display, native->root(), 0, 0, (unsigned) width, (unsigned) height, 0,
+                                          BlackPixel (display, screen), BlackPixel (display, screen));
+    XStoreName (display, native->window, title.c_str());
+
+    XClassHint classHint {};
+    char className[] = "vure-host";
+    classHint.res_name = className;
+    classHint.res_class = className;
+    XSetClassHint (display, native->window, &classHint);
+
+    native->setFixedSize (width, height);
+    native->deleteWindow = XInternAtom (display, "WM_DELETE_WINDOW", False);
+    XSetWMProtocols (display, native->window, &native->deleteWindow, 1);
+    XSelectInput (display, native->window, StructureNotifyMask);
+    XSync (display, False);
+    return true;
+}
+
+void* EditorWindow::getParentHandle() const
+{
+    return reinterpret_cast<void*> (native->window);
+}
+
+bool EditorWindow::show (int timeoutMs, std::string& error)
+{
+    XMapRaised (native->display, native->window);
+    XSync (native->display, False);
+
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
+
+    while (! native->mapped)
+    {
+        handleEvents();
+
+        if (std::chrono::steady_clock::now() > end)
+        {
+            error = "the window was not shown within " + std::to_string (timeoutMs) + " ms";
+            return false;
+        }
+
+        std::this_thread::sleep_for (std::chrono::milliseconds (5));
+    }
+
+    return true;
+}
+
+void EditorWindow::handleEvents()
+{
+    if (native->display == nullptr)
+        return;
+
+    int newWidth = 0, newHeight = 0;
+
+    if (takeRequestedSize (newWidth, newHeight))
+    {
+        width = newWidth;
+        height = newHeight;
+        native->setFixedSize (width, height);
+        XResizeWindow (native->display, native->window, (unsigned) width, (unsigned) height);
+        XSync (native->display, False);
+    }
+
+    while (XPending (native->display) > 0)
+    {
+        XEvent event {};
+        XNextEvent (native->display, &event);
+
+        if (event.type == MapNotify)
+            native->mapped = true;
+        else if (event.type == UnmapNotify)
+            native->mapped = false;
+        else if (event.type == ClientMessage && (Atom) event.xclient.data.l[0] == native->deleteWindow)
+            closeRequested = true;
+    }
+}
+
+bool EditorWindow::movePointer (int x, int y, std::string& error)
+{
+    int originX = 0, originY = 0;
+
+    if (! native->origin (originX, originY))
+    {
+        error = "cannot find the window on the screen";
+        return false;
+    }
+
+    XTestFakeMotionEvent (native->display, DefaultScreen (native->display), originX + x, originY + y, CurrentTime);
+    XSync (native->display, False);
+    return true;
+}
+
+bool EditorWindow::setButton (Button button, bool down, std::string& error)
+{
+    (void) error;
+    XTestFakeButtonEvent (native->display, button == Button::left ? 1u : 3u, down ? True : False, CurrentTime);
+    XSync (native->display, False);
+    return true;
+}
+
+bool EditorWindow::scrollWheel (int notches, std::string& error)
+{
+    (void) error;
+    // X reports each wheel step as a press and release of button 4 (up) or 5 (down).
+    const auto button = notches > 0 ? 4u : 5u;
+
+    for (int i = 0; i < std::abs (notches); ++i)
+    {
+        XTestFakeButtonEvent (native->display, button, True, CurrentTime);
+        XTestFakeButtonEvent (native->display, button, False, CurrentTime);
+    }
+
+    XSync (native->display, False);
+    return true;
+}
+
+bool EditorWindow::holdModifiers (unsigned modifiers, std::string& error)
+{
+    static const std::pair<unsigned, KeySym> keys[] = { { shiftKey, XK_Shift_L }, { ctrlKey, XK_Control_L }, { altKey, XK_Alt_L } };
+
+    for (const auto& [flag, symbol] : keys)
+        if (((heldModifiers ^ modifiers) & flag) != 0)
+            if (! native->key (symbol, (modifiers & flag) != 0, error))
+                return false;
+
+    heldModifiers = modifiers;
+    return true;
+}
+
+bool EditorWindow::reassertModifiers (std::string&)
+{
+    return true; // keys pressed through XTest stay down until released
+}
+
+bool EditorWindow::pressKey (int index, std::string& error)
+{
+    // In the order of keyNames.
+    static const KeySym keys[] = { XK_Return, XK_Escape, XK_Tab, XK_BackSpace, XK_Delete, XK_Left, XK_Right, XK_Up, XK_Down, XK_Home, XK_End, XK_space };
+    static_assert (std::size (keys) == std::size (keyNames));
+
+    if (index < 0 || index >= (int) std::size (keys))
+    {
+        error = "no such key";
+        return false;
+    }
+
+    return native->tap (keys[index], error);
+}
+
+bool EditorWindow::typeText (const std::string& text, std::string& error)
+{
+    for (const auto character : text)
+    {
+        // The printable ASCII characters are their own keysyms.
+        const auto symbol = (KeySym) character;
+        const auto code = XKeysymToKeycode (native->display, symbol);
+
+        if (code == 0)
+        {
+            error = std::string ("the X keyboard map has no key for '") + character + "'";
+            return false;
+        }
+
+        const auto needsShift = XkbKeycodeToKeysym (native->display, code, 0, 0) != symbol
+                                && XkbKeycodeToKeysym (native->display, code, 0, 1) == symbol;
+        const auto pressShift = needsShift && (heldModifiers & shiftKey) == 0;
+
+        if ((pressShift && ! native->key (XK_Shift_L, true, error))
+            || ! native->tap (symbol, error)
+            || (pressShift && ! native->key (XK_Shift_L, false, error)))
+            return false;
+    }
+
+    return true;
+}
+
+bool EditorWindow::capture (RgbImage& image, std::string& error)
+{
+    int originX = 0, originY = 0;
+
+    if (! native->origin (originX, originY))
+    {
+        error = "cannot find the window on the screen";
+        return false;
+    }
+
+    XWindowAttributes rootAttributes {};
+    XGetWindowAttributes (native->display, native->root(), &rootAttributes);
+
+    // The part of the client area that is on the screen; anything beyond stays black.
+    const auto left = std::max (0, originX), top = std::max (0, originY);
+    const auto right = std::min (rootAttributes.width, originX + width);
+    const auto bottom = std::min (rootAttributes.height, originY + height);
+
+    image.setSize (width, height);
+
+    if (right <= left || bottom <= top)
+    {
+        error = "the window is off the screen";
+        return false;
+    }
+
+    auto* shot = XGetImage (native->display, native->root(), left, top, (unsigned) (right - left), (unsigned) (bottom - top), AllPlanes, ZPixmap);
+
+    if (shot == nullptr)
+    {
+        error = "cannot read the screen";
+        return false;
+    }
+
+    const auto channel = [] (unsigned long pixel, unsigned long mask) -> std::uint8_t {
+        if (mask == 0)
+            return 0;
+
+        int shift = 0;
+        while (((mask >> shift) & 1) == 0)
+            ++shift;
+
+        const auto maximum = mask >> shift;
+        return (std::uint8_t) (((pixel & mask) >> shift) * 255 / maximum);
+    };
+
+    for (int y = top; y < bottom; ++y)
+    {
+        for (int x = left; x < right; ++x)
+        {
+            const auto value = XGetPixel (shot, x - left, y - top);
+            auto* out = image.pixel (x - originX, y - originY);
+            out[0] = channel (value, shot->red_mask);
+            out[1] = channel (value, shot->green_mask);
+            out[2] = channel (value, shot->blue_mask);
+        }
+    }
+
+    XDestroyImage (shot);
+    return true;
+}
+
+void EditorWindow::destroy()
+{
+    if (native->display == nullptr)
+        return;
+
+    std::string ignored;
+    holdModifiers (0, ignored);
+
+    if (native->window != 0)
+        XDestroyWindow (native->display, native->window);
+
+    XCloseDisplay (native->display);
+    native->display = nullptr;
+    native->window = 0;
+    native->mapped = false;
+}
