@@ -7,25 +7,17 @@
 
 #include "MirkSeqAudioProcessorEditor.h"
 #include "PresetFolderScan.h"
+#include "UserFiles.h"
 
 #include "core/StateXml.h"
 
-#if ! JUCE_WINDOWS
-#include <sys/stat.h>
-#endif
-
 namespace
 {
+    using UserFiles::fileAt;
+
     MirkSeqAudioProcessor& seqProcessorOf (MirkSeqAudioProcessorEditor& editor)
     {
         return static_cast<MirkSeqAudioProcessor&> (editor.processor);
-    }
-
-    /** The file a stored path names; none for an empty or relative path (which would otherwise be
-        taken relative to wherever the host happens to run). */
-    juce::File fileAt (const juce::String& path)
-    {
-        return juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
     }
 
     /** The preset that was loaded or written becomes the current one. */
@@ -36,75 +28,11 @@ namespace
         p.setPresetName (file.getFileNameWithoutExtension());
     }
 
-    /** Whether a typed preset name can be a file name on every platform the plug-in runs on, so a
-        preset can be handed from one machine to another. */
-    bool isUsablePresetName (const juce::String& name)
-    {
-        if (name.isEmpty() || name == "." || name == ".." || name != name.trim())
-            return false;
-
-        for (auto c : name)
-            if (c < 0x20 || c == 0x7f || juce::String ("<>:\"/\\|?*").containsChar (c))
-                return false;
-
-        // Names Windows keeps for devices, with or without an extension.
-        const auto stem = name.upToFirstOccurrenceOf (".", false, false).trimEnd().toUpperCase();
-        static const juce::StringArray deviceNames { "CON", "PRN", "AUX", "NUL",
-                                                     "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7", "COM8", "COM9",
-                                                     "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9" };
-        return ! deviceNames.contains (stem);
-    }
-
-    /** Whether two paths name one file: the same path, or, on a file system that ignores letter
-        case, paths that differ only in case. */
-    bool isSameFile (const juce::File& a, const juce::File& b)
-    {
-        const auto& pathA = a.getFullPathName();
-        const auto& pathB = b.getFullPathName();
-
-        if (pathA == pathB)
-            return true;
-
-        if (! pathA.equalsIgnoreCase (pathB) || ! a.exists() || ! b.exists())
-            return false;
-
-#if JUCE_WINDOWS
-        return true;
-#else
-        struct stat statA = {};
-        struct stat statB = {};
-        return stat (pathA.toRawUTF8(), &statA) == 0 && stat (pathB.toRawUTF8(), &statB) == 0
-               && statA.st_dev == statB.st_dev && statA.st_ino == statB.st_ino;
-#endif
-    }
-
-    /** Gives a file a new spelling of its name on a file system that ignores letter case. It goes
-        through a hidden name first: the platform's rename may see the two spellings as one name and
-        do nothing, and nothing here may ever delete the file. */
-    bool respellFileName (const juce::File& file, const juce::File& respelled)
-    {
-        const auto passage = file.getParentDirectory().getNonexistentChildFile ("." + file.getFileName() + ".rename", {}, false);
-
-        if (! file.moveFileTo (passage))
-            return false;
-
-        if (passage.moveFileTo (respelled))
-            return true;
-
-        passage.moveFileTo (file);
-        return false;
-    }
-
     /** Writes the state under a new name, then lets go of the old file. */
     void moveCurrentPresetTo (MirkSeqAudioProcessor& p, const juce::File& oldFile, const juce::File& newFile, const juce::String& name)
     {
-        if (! p.writeStateFile (newFile, name))
-            return;
-
-        adoptPresetFile (p, newFile);
-
-        if (newFile.existsAsFile())
-            oldFile.deleteFile();
+        if (UserFiles::renameByRewriting (oldFile, newFile, [&p, &name] (const juce::File& target) { return p.writeStateFile (target, name); }))
+            adoptPresetFile (p, newFile);
     }
 
     void savePresetUnder (MirkSeqAudioProcessor& p, const juce::File& target)
@@ -194,38 +122,24 @@ void MirkSeqAudioProcessorEditor::savePreset (int menuId)
 
 void MirkSeqAudioProcessorEditor::savePresetToChosenFile (const juce::File& chosen)
 {
-    auto& p = seqProcessorOf (*this);
-
-    if (chosen == juce::File())
-        return;
-
     // The folder is the one the user chose; only the name is made fit for a file.
-    const auto extension = p.presetExtension;
-    const auto cleaned = juce::File::createLegalFileName (chosen.getFileName()).trim();
-    const auto hasExtension = cleaned.endsWithIgnoreCase (extension);
-    const auto name = (hasExtension ? cleaned.dropLastCharacters (extension.length()) : cleaned).trim();
+    const auto target = UserFiles::saveAsTarget (chosen, seqProcessorOf (*this).presetExtension);
 
-    if (! isUsablePresetName (name))
-        return;
-
-    const auto fileName = name + (hasExtension ? cleaned.getLastCharacters (extension.length()) : extension);
-    const auto target = chosen.getParentDirectory().getChildFile (fileName);
-
-    if (target.isDirectory())
+    if (! target.has_value())
         return;
 
     // The chooser asked about the name as typed; with the extension added (or the name cleaned) it
     // may now name another existing preset, which is not replaced without asking.
-    if (fileName != chosen.getFileName() && target.exists())
+    if (target->mustAsk)
     {
-        askBeforeReplacing (platformServices, name, [safe = SafePointer (this), target] {
+        askBeforeReplacing (platformServices, target->name, [safe = SafePointer (this), file = target->file] {
             if (safe != nullptr)
-                savePresetUnder (seqProcessorOf (*safe), target);
+                savePresetUnder (seqProcessorOf (*safe), file);
         });
         return;
     }
 
-    savePresetUnder (p, target);
+    savePresetUnder (seqProcessorOf (*this), target->file);
 }
 
 void MirkSeqAudioProcessorEditor::saveAsDefault()
@@ -257,48 +171,44 @@ void MirkSeqAudioProcessorEditor::renamePreset()
 void MirkSeqAudioProcessorEditor::renamePresetTo (const juce::String& newName)
 {
     auto& p = seqProcessorOf (*this);
-    const auto name = newName.trim();
-
-    if (! isUsablePresetName (name))
-        return;
-
     const auto oldFile = fileAt (p.currentPresetPath);
+    const auto plan = UserFiles::planRename (oldFile, newName);
+    const auto name = plan.name;
+    const auto writeState = [&p, name] (const juce::File& target) { return p.writeStateFile (target, name); };
 
-    if (! oldFile.existsAsFile())
-        return;
-
-    const auto newFile = oldFile.getSiblingFile (name + oldFile.getFileExtension());
-
-    // The same file under the same or a differently cased name: rewritten in place, never deleted.
-    if (isSameFile (oldFile, newFile))
+    switch (plan.kind)
     {
-        if (! p.writeStateFile (oldFile, name))
-            return;
+        case UserFiles::RenamePlan::inPlace:
+        {
+            // The same file under the same or a differently cased name: rewritten, never deleted.
+            const auto renamed = UserFiles::renameInPlace (oldFile, plan.newFile, writeState);
 
-        const auto respelled = newFile.getFullPathName() != oldFile.getFullPathName() && respellFileName (oldFile, newFile);
-        adoptPresetFile (p, respelled ? newFile : oldFile);
-        return;
+            if (renamed != juce::File())
+                adoptPresetFile (p, renamed);
+
+            break;
+        }
+
+        case UserFiles::RenamePlan::ontoExisting:
+            askBeforeReplacing (platformServices, name, [safe = SafePointer (this), oldFile, newFile = plan.newFile, name] {
+                if (safe == nullptr)
+                    return;
+
+                // The answer may come late: rename only what is still the current preset.
+                auto& sp = seqProcessorOf (*safe);
+
+                if (sp.currentPresetPath == oldFile.getFullPathName() && oldFile.existsAsFile())
+                    moveCurrentPresetTo (sp, oldFile, newFile, name);
+            });
+            break;
+
+        case UserFiles::RenamePlan::toNewName:
+            moveCurrentPresetTo (p, oldFile, plan.newFile, name);
+            break;
+
+        case UserFiles::RenamePlan::refused:
+            break;
     }
-
-    if (newFile.isDirectory())
-        return;
-
-    if (newFile.exists())
-    {
-        askBeforeReplacing (platformServices, name, [safe = SafePointer (this), oldFile, newFile, name] {
-            if (safe == nullptr)
-                return;
-
-            // The answer may come late: rename only what is still the current preset.
-            auto& sp = seqProcessorOf (*safe);
-
-            if (sp.currentPresetPath == oldFile.getFullPathName() && oldFile.existsAsFile())
-                moveCurrentPresetTo (sp, oldFile, newFile, name);
-        });
-        return;
-    }
-
-    moveCurrentPresetTo (p, oldFile, newFile, name);
 }
 
 //==============================================================================

@@ -61,6 +61,15 @@ void PresetFolderScan::scan (const juce::File& folder, const juce::String& curre
     scanFolder (folder, 0, enclosing, currentPath, includeOwnFiles, menu, files, ticked);
 }
 
+juce::StringArray PresetFolderScan::listFiles (const juce::File& folder) const
+{
+    juce::PopupMenu unused;
+    juce::StringArray files;
+    bool ticked = false;
+    scan (folder, {}, true, unused, files, ticked);
+    return files;
+}
+
 void PresetFolderScan::scanFolder (const juce::File& folder, int depth, juce::StringArray& enclosing,
                                    const juce::String& currentPath, bool includeOwnFiles,
                                    juce::PopupMenu& menu, juce::StringArray& files, bool& ticked) const

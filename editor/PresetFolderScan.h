@@ -2,8 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/** The preset files below a preset folder, as the preset menu shows them and navigation steps
-    through them.
+/** The files of one kind below a folder: the presets below the preset folder, as the preset menu
+    shows them and navigation steps through them, and the scale files below the user scale folder.
 
     Order: a folder's sub-folders first (sorted by path, letter case ignored), each as a sub-menu
     holding the same arrangement one level down, then the folder's own preset files (sorted the
@@ -26,6 +26,9 @@ public:
         (its sub-folders are still scanned in full). */
     void scan (const juce::File& folder, const juce::String& currentPath, bool includeOwnFiles,
                juce::PopupMenu& menu, juce::StringArray& files, bool& ticked) const;
+
+    /** The files below folder in the same order, without a menu. */
+    juce::StringArray listFiles (const juce::File& folder) const;
 
     bool isPresetFile (const juce::File& file) const;
 

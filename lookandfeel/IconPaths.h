@@ -35,13 +35,21 @@ namespace IconPaths
         stroked, extent 10 x 5 at (0.5, 1), 61 bytes. */
     extern const StoredIcon downChevron;
 
-    /** A tall chevron pointing left: the all-lanes length knobs and the top bar's "<".
+    /** A tall chevron pointing left: the all-lanes length knobs.
         stroked, extent 6 x 14 at (0, 1), 61 bytes. */
     extern const StoredIcon leftChevron;
 
-    /** A tall chevron pointing right: the all-lanes length knobs and the top bar's ">".
+    /** A tall chevron pointing right: the all-lanes length knobs.
         stroked, extent 6 x 14 at (1, 1), 61 bytes. */
     extern const StoredIcon rightChevron;
+
+    /** A thin chevron pointing left, its arms meeting at a right angle: the top bar's "<".
+        stroked, extent 6 x 14 at (0, 1), 61 bytes. */
+    extern const StoredIcon thinChevronLeft;
+
+    /** A thin chevron pointing right: the top bar's ">".
+        stroked, extent 6 x 14 at (1, 1), 61 bytes. */
+    extern const StoredIcon thinChevronRight;
 
     /** An up chevron above a down chevron: the value boxes' drag hint.
         stroked, extent 10 x 14 at (5, 3), 120 bytes. */
@@ -117,5 +125,5 @@ namespace IconPaths
     extern const StoredIcon informationDisc;
 
     /** Every icon above, in this order. */
-    extern const NamedIcon allIcons[26];
+    extern const NamedIcon allIcons[28];
 }

@@ -88,6 +88,30 @@ struct MirkSeq_ColorTheme
     static constexpr juce::uint32 disabledValueTextColour = 0xff464646;
     static constexpr juce::uint32 stepSizeKnobColour = 0xffcccccc;
 
+    /** Text and toggle buttons: the off text of a disabled lane-menu button; the "Scale Lock"
+        text on and off; a disabled MIDI pattern-select toggle's background and marks; the pressed
+        settings toggle, scale preset button and generate button; a pattern number that is off. */
+    static constexpr juce::uint32 disabledButtonTextColour = 0xff909090;
+    static constexpr juce::uint32 scaleLockTextOnColour = 0xff1a1b1e;
+    static constexpr juce::uint32 scaleLockTextOffColour = 0xa6ffffff;
+    static constexpr juce::uint32 disabledKeyButtonColour = 0x0affffff;
+    static constexpr juce::uint32 disabledKeyMarkColour = 0x4cffffff;
+    static constexpr juce::uint32 pressedSettingsColour = 0xb2ffffff;
+    static constexpr juce::uint32 pressedScalePresetColour = 0x14ffffff;
+    static constexpr juce::uint32 pressedGenerateColour = 0x80ffffff;
+    static constexpr juce::uint32 patternNumberOffColour = 0xb2ffffff;
+
+    /** Icon buttons: the veil over a chosen direction, the backdrop of a toggled-on randomise or
+        menu button, the top bar's pressed bar, its marks (enabled, disabled, toggled on) and a
+        step-lock button that is off. */
+    static constexpr juce::uint32 activeDirectionVeilColour = 0x26ffffff;
+    static constexpr juce::uint32 iconButtonOnBackdropColour = 0xff3b3f45;
+    static constexpr juce::uint32 pressedTopBarColour = 0x26ffffff;
+    static constexpr juce::uint32 topBarMarkColour = 0xb2ffffff;
+    static constexpr juce::uint32 disabledTopBarMarkColour = 0x33ffffff;
+    static constexpr juce::uint32 topBarMarkOnColour = 0xff616263;
+    static constexpr juce::uint32 stepLockOffColour = 0xff505050;
+
     JUCE_DECLARE_NON_COPYABLE (MirkSeq_ColorTheme)
 };
 

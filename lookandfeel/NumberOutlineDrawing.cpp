@@ -20,35 +20,33 @@ namespace
             return high;
         return (int) truncated;
     }
+}
 
-    // Reads a leading decimal integer as atoi does, but saturating instead of overflowing, so that
-    // any long run of digits still counts as a large number.
-    long long leadingInteger (const juce::String& text)
+int NumberOutlineDrawing::leadingInteger (const juce::String& text)
+{
+    auto t = text.getCharPointer();
+    while (t.isWhitespace())
+        ++t;
+
+    bool negative = false;
+    if (*t == '-' || *t == '+')
     {
-        auto t = text.getCharPointer();
-        while (t.isWhitespace())
-            ++t;
-
-        bool negative = false;
-        if (*t == '-' || *t == '+')
-        {
-            negative = *t == '-';
-            ++t;
-        }
-
-        constexpr long long saturation = std::numeric_limits<int>::max();
-        long long value = 0;
-        for (; t.isDigit(); ++t)
-            value = std::min (saturation, value * 10 + (*t - '0'));
-
-        return negative ? -value : value;
+        negative = *t == '-';
+        ++t;
     }
+
+    // Saturating instead of overflowing, so that any long run of digits still counts as large.
+    constexpr long long saturation = std::numeric_limits<int>::max();
+    long long value = 0;
+    for (; t.isDigit(); ++t)
+        value = std::min (saturation, value * 10 + (*t - '0'));
+
+    return (int) (negative ? -value : value);
 }
 
 const char* NumberOutlineDrawing::forPatternButton (const juce::String& buttonText)
 {
-    const auto number = leadingInteger (buttonText);
-    return MidiValueOutlines[number < 0 ? 0 : (number > 12 ? 12 : (int) number)];
+    return MidiValueOutlines[juce::jlimit (0, 12, leadingInteger (buttonText))];
 }
 
 const char* NumberOutlineDrawing::forCtrlBox (int prmid, double value)

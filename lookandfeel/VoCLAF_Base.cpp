@@ -35,6 +35,11 @@ namespace
                          juce::Rectangle<float> area, juce::Colour colour,
                          juce::Justification justification, float minimumHorizontalScale)
     {
+        // An area without room shows nothing; laid out there, the text would still leave an
+        // ellipsis at its edge.
+        if (area.isEmpty())
+            return;
+
         g.setColour (colour);
         VoCLAF_Base::layoutFittedLine (text, font, area, justification, minimumHorizontalScale).draw (g);
     }

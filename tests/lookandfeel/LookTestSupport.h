@@ -101,3 +101,47 @@ namespace LookTests
         return result;
     }
 }
+
+namespace LookTests
+{
+    /** The four button colours the panels set, distinct enough to tell apart in a picture. */
+    struct ButtonColours
+    {
+        juce::Colour off { 0xff2a2c31 }, on { 0xfff6c481 }, textOff { 0xffc8c8c8 }, textOn { 0xff1a1b1e };
+    };
+
+    /** A text button with a shared look, its four colours set and a text. */
+    template <class Look>
+    struct LookedButton : Looked<Look, juce::TextButton>
+    {
+        LookedButton (const juce::String& text, int width, int height, ButtonColours c = {})
+            : Looked<Look, juce::TextButton> (width, height), colours (c)
+        {
+            auto& b = this->control;
+            b.setButtonText (text);
+            b.setColour (juce::TextButton::buttonColourId, c.off);
+            b.setColour (juce::TextButton::buttonOnColourId, c.on);
+            b.setColour (juce::TextButton::textColourOffId, c.textOff);
+            b.setColour (juce::TextButton::textColourOnId, c.textOn);
+        }
+
+        /** Toggle state, and what the mouse does: normal, over (highlighted) or down (pressed). */
+        LookedButton& set (bool toggled, juce::Button::ButtonState mouse = juce::Button::buttonNormal, bool enabled = true)
+        {
+            auto& b = this->control;
+            b.setEnabled (enabled);
+            b.setToggleState (toggled, juce::dontSendNotification);
+            b.setState (mouse);
+            return *this;
+        }
+
+        ButtonColours colours;
+    };
+
+    /** One-line text as the looks draw it, 13-point "Regular" unless given. */
+    inline void text13 (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area, juce::Colour colour,
+                        juce::Justification j = juce::Justification::centred)
+    {
+        VoCLAF_Base::drawGlyphText (g, text, "Regular", area, colour, j, 13.0f);
+    }
+}

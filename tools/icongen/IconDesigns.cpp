@@ -51,6 +51,19 @@ namespace
         armFromTip (p, tip, to, endsLeaveHorizontally);
     }
 
+    /** A thin chevron pointing left or right whose arms meet at a right angle, so that a mitred
+        stroke ends in a sharp point rather than the spike it would grow where two arms meet
+        head-on. The arms leave their ends vertically and bow inwards. */
+    juce::Path thinChevron (bool pointsLeft)
+    {
+        const double tipX = pointsLeft ? 0 : 7, endX = pointsLeft ? 6 : 1, dx = pointsLeft ? 1.3 : -1.3;
+        juce::Path p;
+        p.startNewSubPath ((float) endX, 15.0f);
+        p.cubicTo ((float) endX, 13.69f, (float) (tipX + dx), 9.3f, (float) tipX, 8.0f);
+        p.cubicTo ((float) (tipX + dx), 6.7f, (float) endX, 2.31f, (float) endX, 1.0f);
+        return p;
+    }
+
     void shaft (juce::Path& p, Point from, Point to)
     {
         p.startNewSubPath (pt (from));
@@ -392,10 +405,14 @@ std::vector<IconDesign> makeIconDesigns()
 
         stroke ("upChevron", -1, "An up chevron: the step-size box's upper arrow", { 0.5f, 0, 10, 5 }, { 0, 0, 30, 5 }, up);
         stroke ("downChevron", -1, "A down chevron: the step-size box's lower arrow", { 0.5f, 1, 10, 5 }, { 0, 0, 30, 5 }, down);
-        stroke ("leftChevron", -1, "A tall chevron pointing left: the all-lanes length knobs and the top bar's \"<\"",
+        stroke ("leftChevron", -1, "A tall chevron pointing left: the all-lanes length knobs",
                 { 0, 1, 6, 14 }, { 0, 0, 12, 16 }, left);
-        stroke ("rightChevron", -1, "A tall chevron pointing right: the all-lanes length knobs and the top bar's \">\"",
+        stroke ("rightChevron", -1, "A tall chevron pointing right: the all-lanes length knobs",
                 { 1, 1, 6, 14 }, { 0, 0, 12, 16 }, right);
+        stroke ("thinChevronLeft", -1, "A thin chevron pointing left, its arms meeting at a right angle: the top bar's \"<\"",
+                { 0, 1, 6, 14 }, { 0, 0, 6, 14 }, thinChevron (true));
+        stroke ("thinChevronRight", -1, "A thin chevron pointing right: the top bar's \">\"", { 1, 1, 6, 14 },
+                { 0, 0, 6, 14 }, thinChevron (false));
         stroke ("upDownChevrons", -1, "An up chevron above a down chevron: the value boxes' drag hint",
                 { 5, 3, 10, 14 }, { 0, 0, 7.5f, 30 }, upDown);
     }

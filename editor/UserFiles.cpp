@@ -1,0 +1,130 @@
+#include "UserFiles.h"
+
+#if ! JUCE_WINDOWS
+#include <sys/stat.h>
+#endif
+
+namespace UserFiles
+{
+    juce::File fileAt (const juce::String& path)
+    {
+        return juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
+    }
+
+    bool isUsableName (const juce::String& name)
+    {
+        if (name.isEmpty() || name == "." || name == ".." || name != name.trim())
+            return false;
+
+        for (auto c : name)
+            if (c < 0x20 || c == 0x7f || juce::String ("<>:\"/\\|?*").containsChar (c))
+                return false;
+
+        // Names Windows keeps for devices, with or without an extension.
+        const auto stem = name.upToFirstOccurrenceOf (".", false, false).trimEnd().toUpperCase();
+        static const juce::StringArray deviceNames { "CON", "PRN", "AUX", "NUL",
+                                                     "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7", "COM8", "COM9",
+                                                     "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9" };
+        return ! deviceNames.contains (stem);
+    }
+
+    bool isSameFile (const juce::File& a, const juce::File& b)
+    {
+        const auto& pathA = a.getFullPathName();
+        const auto& pathB = b.getFullPathName();
+
+        if (pathA == pathB)
+            return true;
+
+        if (! pathA.equalsIgnoreCase (pathB) || ! a.exists() || ! b.exists())
+            return false;
+
+#if JUCE_WINDOWS
+        return true;
+#else
+        struct stat statA = {};
+        struct stat statB = {};
+        return stat (pathA.toRawUTF8(), &statA) == 0 && stat (pathB.toRawUTF8(), &statB) == 0
+               && statA.st_dev == statB.st_dev && statA.st_ino == statB.st_ino;
+#endif
+    }
+
+    bool respellFileName (const juce::File& file, const juce::File& respelled)
+    {
+        // Through a hidden name first: the platform's rename may see the two spellings as one name
+        // and do nothing, and nothing here may ever delete the file.
+        const auto passage = file.getParentDirectory().getNonexistentChildFile ("." + file.getFileName() + ".rename", {}, false);
+
+        if (! file.moveFileTo (passage))
+            return false;
+
+        if (passage.moveFileTo (respelled))
+            return true;
+
+        passage.moveFileTo (file);
+        return false;
+    }
+
+    //==============================================================================
+    std::optional<SaveAsTarget> saveAsTarget (const juce::File& chosen, const juce::String& extension)
+    {
+        if (chosen == juce::File())
+            return {};
+
+        const auto cleaned = juce::File::createLegalFileName (chosen.getFileName()).trim();
+        const auto hasExtension = cleaned.endsWithIgnoreCase (extension);
+        const auto name = (hasExtension ? cleaned.dropLastCharacters (extension.length()) : cleaned).trim();
+
+        if (! isUsableName (name))
+            return {};
+
+        const auto fileName = name + (hasExtension ? cleaned.getLastCharacters (extension.length()) : extension);
+        const auto target = chosen.getParentDirectory().getChildFile (fileName);
+
+        if (target.isDirectory())
+            return {};
+
+        return SaveAsTarget { target, name, fileName != chosen.getFileName() && target.exists() };
+    }
+
+    //==============================================================================
+    RenamePlan planRename (const juce::File& oldFile, const juce::String& typedName)
+    {
+        RenamePlan plan;
+        plan.name = typedName.trim();
+
+        if (! isUsableName (plan.name) || ! oldFile.existsAsFile())
+            return plan;
+
+        plan.newFile = oldFile.getSiblingFile (plan.name + oldFile.getFileExtension());
+
+        if (isSameFile (oldFile, plan.newFile))
+            plan.kind = RenamePlan::inPlace;
+        else if (plan.newFile.isDirectory())
+            plan.kind = RenamePlan::refused;
+        else
+            plan.kind = plan.newFile.exists() ? RenamePlan::ontoExisting : RenamePlan::toNewName;
+
+        return plan;
+    }
+
+    juce::File renameInPlace (const juce::File& oldFile, const juce::File& newFile, const Writer& write)
+    {
+        if (! write (oldFile))
+            return {};
+
+        const auto respelled = newFile.getFullPathName() != oldFile.getFullPathName() && respellFileName (oldFile, newFile);
+        return respelled ? newFile : oldFile;
+    }
+
+    bool renameByRewriting (const juce::File& oldFile, const juce::File& newFile, const Writer& write)
+    {
+        if (! write (newFile))
+            return false;
+
+        if (newFile.existsAsFile())
+            oldFile.deleteFile();
+
+        return true;
+    }
+}
