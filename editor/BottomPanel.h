@@ -2,6 +2,8 @@
 
 #include "PanelStandIns.h"
 
+#include "panels/SeqCtrlPanel.h"
+
 #include "lookandfeel/MirkSeq_ColorTheme.h"
 
 /** The band under the lane rows while it is shown: the global sequencer controls, the scale

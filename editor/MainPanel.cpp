@@ -82,6 +82,7 @@ MainPanel::MainPanel (juce::AudioProcessorValueTreeState& parameters, GlobalData
     {
         auto& button = shiftButtons[(size_t) i];
         addAndMakeVisible (button);
+        button.setLookAndFeel (&shiftLook.get());
         button.setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xff27282c));
         button.setColour (juce::TextButton::buttonColourId, juce::Colour (0xff0d0d0d));
         button.setColour (juce::TextButton::textColourOnId, juce::Colour (0xffd0d0d0));
@@ -98,6 +99,7 @@ MainPanel::MainPanel (juce::AudioProcessorValueTreeState& parameters, GlobalData
     addAndMakeVisible (glbSizeKnob);
     glbSizeKnob.setName ("Step Size");
     glbSizeKnob.setComponentID ("Step Size");
+    glbSizeKnob.setLookAndFeel (&knobLook.get());
     glbSizeKnob.setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
     glbSizeKnob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     glbSizeKnob.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);

@@ -7,6 +7,8 @@
 
 #include "lookandfeel/AnimatedControls.h"
 #include "lookandfeel/MirkSeq_ColorTheme.h"
+#include "lookandfeel/VoCLAF_IconButtonLooks.h"
+#include "lookandfeel/VoCLAF_ValueBoxLooks.h"
 #include "panels/GlbSizeKnob.h"
 #include "panels/LaneRows.h"
 #include "panels/PanelHosts.h"
@@ -51,6 +53,7 @@ public:
     void setAllLaneLengths (int steps);
 
     void startLaneLengthCheck (int delayMilliseconds) override;
+    juce::Component* getGateLaneRow() override { return &gateRow; }
 
     BottomPanel* getBottomPanel() const noexcept { return bottomPanel.get(); }
 
@@ -78,6 +81,8 @@ private:
     bool isBottomPanelWanted() const;
 
     juce::SharedResourcePointer<MirkSeq_ColorTheme> theme;
+    juce::SharedResourcePointer<VoCLAF_StepSizebox3> knobLook;
+    juce::SharedResourcePointer<VoCLAF_NudgeButton3> shiftLook;
 
     std::unique_ptr<juce::Drawable> wordmark;
     std::unique_ptr<juce::Drawable> logoImage;

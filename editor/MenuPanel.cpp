@@ -44,6 +44,14 @@ MenuPanel::MenuPanel()
     styleTopBarButton (redoButton, "redo", true, "Redo");
     styleTopBarButton (lockButton, "lock", true, "Enable Step Locks. A locked step won't be affected by Random or Reset.");
 
+    for (auto& button : presetButtons)
+        button.setLookAndFeel (&presetLook.get());
+
+    for (auto& button : undoRedoButtons)
+        button.setLookAndFeel (&presetLook.get());
+
+    lockButton.setLookAndFeel (&lockLook.get());
+
     presetButtons[previousButton].setConnectedEdges (juce::Button::ConnectedOnRight);
     presetButtons[nextButton].setConnectedEdges (juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight);
     nameButton.setConnectedEdges (juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight);

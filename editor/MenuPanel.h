@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lookandfeel/AnimatedControls.h"
+#include "lookandfeel/VoCLAF_IconButtonLooks.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -42,6 +43,9 @@ public:
 
 private:
     void bindPresetName();
+
+    juce::SharedResourcePointer<VoCLAF_PresetButton> presetLook;
+    juce::SharedResourcePointer<VoCLAF_StpLockButton> lockLook;
 
 public:
     std::array<AniButton, 4> presetButtons;

@@ -14,16 +14,6 @@ namespace
 }
 
 //==============================================================================
-SeqCtrlPanel::SeqCtrlPanel (juce::ValueTree) {}
-void SeqCtrlPanel::setAttachment (juce::AudioProcessorValueTreeState&) {}
-
-void SeqCtrlPanel::paint (juce::Graphics& g)
-{
-    g.setColour (sectionColour);
-    g.fillRoundedRectangle (getLocalBounds().toFloat(), 2.0f);
-    drawPlaceholderCaption (g, getLocalBounds().removeFromTop (32), "Sequencer");
-}
-
 ScalePanel::ScalePanel (juce::AudioProcessorValueTreeState&, GlobalData&, juce::ValueTree mainTree, juce::UndoManager&)
     : tree (mainTree)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 // Least stand-ins for the sections of the bottom panel that are built with the sequencer panels
-// and the scale section: the global sequencer controls, the scale section and the pattern section.
+// and the scale section: the scale section and the pattern section.
 // Each keeps the name and the operations the editor uses, so a real panel replaces its stand-in by
 // deleting it here and including the panel's own header.
 
@@ -10,15 +10,6 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 //==============================================================================
-/** The global sequencer controls at the left of the bottom panel. */
-class SeqCtrlPanel : public juce::Component
-{
-public:
-    explicit SeqCtrlPanel (juce::ValueTree mainTree);
-    void setAttachment (juce::AudioProcessorValueTreeState& parameters);
-    void paint (juce::Graphics&) override;
-};
-
 /** The scale section in the middle of the bottom panel; timer 0 refreshes it from the tree. */
 class ScalePanel : public juce::Component,
                    public juce::MultiTimer

@@ -33,6 +33,7 @@ RenameWindow::RenameWindow()
 
     addAndMakeVisible (okButton);
     okButton.setButtonText ("OK");
+    okButton.setLookAndFeel (&buttonLook.get());
     okButton.setColour (juce::TextButton::buttonOnColourId, okColour);
     okButton.setColour (juce::TextButton::buttonColourId, okColour);
     okButton.setColour (juce::TextButton::textColourOffId, textColour);
@@ -43,6 +44,7 @@ RenameWindow::RenameWindow()
     okButton.amountOff = 0.08f;
 
     addAndMakeVisible (cancelButton);
+    cancelButton.setLookAndFeel (&buttonLook.get());
     cancelButton.setColour (juce::TextButton::buttonOnColourId, dialogColour);
     cancelButton.setColour (juce::TextButton::buttonColourId, dialogColour);
     cancelButton.setColour (juce::TextButton::textColourOffId, textColour);
@@ -62,6 +64,8 @@ RenameWindow::RenameWindow()
 RenameWindow::~RenameWindow()
 {
     textEditor.setLookAndFeel (nullptr);
+    okButton.setLookAndFeel (nullptr);
+    cancelButton.setLookAndFeel (nullptr);
 }
 
 void RenameWindow::confirmIfNamed()

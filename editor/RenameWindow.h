@@ -2,6 +2,7 @@
 
 #include "lookandfeel/AnimatedControls.h"
 #include "lookandfeel/VoCLAF_Base.h"
+#include "lookandfeel/VoCLAF_TextButtonLooks.h"
 
 /** The rename dialog: the title "Rename Preset", a one-line text field and the buttons "Cancel"
     and "OK". Its caller runs it modally, keeps ownership and reads the text field on the result 1,
@@ -24,6 +25,7 @@ public:
 
 private:
     juce::SharedResourcePointer<VoCLAF_Base> baseLook;
+    juce::SharedResourcePointer<VoCLAF_OkButton> buttonLook;
 
 public:
     juce::DrawablePath titlePath;

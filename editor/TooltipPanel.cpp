@@ -41,6 +41,7 @@ TooltipPanel::TooltipPanel (juce::ValueTree mainTree)
     addAndMakeVisible (tooltipText);
 
     bottomPanelSwitch.setName ("Preset");
+    bottomPanelSwitch.setLookAndFeel (&switchLook.get());
     bottomPanelSwitch.setClickingTogglesState (true);
     bottomPanelSwitch.setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xffbbbbbb));
     bottomPanelSwitch.setColour (juce::TextButton::buttonColourId, juce::Colour (0xffbbbbbb));

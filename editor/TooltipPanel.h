@@ -2,6 +2,7 @@
 
 #include "lookandfeel/AnimatedControls.h"
 #include "lookandfeel/VoCLAF_LabelLooks.h"
+#include "lookandfeel/VoCLAF_TextButtonLooks.h"
 #include "lookandfeel/VoParamAttacher.h"
 
 #include <juce_data_structures/juce_data_structures.h>
@@ -39,6 +40,7 @@ public:
 
 private:
     juce::SharedResourcePointer<VoCLAF_TooltipLabel> tooltipLook;
+    juce::SharedResourcePointer<VoCLAF_GlobalSettingButton> switchLook;
     juce::SharedResourcePointer<VoParamAttacher> attacher;
 
 public:

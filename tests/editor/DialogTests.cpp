@@ -21,7 +21,10 @@ namespace
             TestEnvironment::pumpMessages (5);
         }
 
-        bool ended() { return TestEnvironment::pumpMessagesUntil ([this] { return result.has_value(); }, 500); }
+        bool ended()
+        {
+            return TestEnvironment::pumpMessagesUntil ([this] { return result.has_value(); }, 500);
+        }
 
         GuiBench::ScopedVureLook look;
         ScopedFakeDisplay display;
