@@ -36,7 +36,7 @@ namespace UserFiles
     struct SaveAsTarget
     {
         juce::File file;
-        juce::String name; // the file name without the extension
+        juce::String name;    // the file name without the extension
         bool mustAsk = false; // the cleaned name or the added extension now names an existing file
     };
 
@@ -53,10 +53,10 @@ namespace UserFiles
     {
         enum Kind
         {
-            refused,      // not a usable name, no file to rename, or a folder of that name
-            inPlace,      // the same file under the same or a differently cased name
-            toNewName,    // no file has the new name yet
-            ontoExisting  // another file has the new name: ask before replacing it
+            refused,     // not a usable name, no file to rename, or a folder of that name
+            inPlace,     // the same file under the same or a differently cased name
+            toNewName,   // no file has the new name yet
+            ontoExisting // another file has the new name: ask before replacing it
         };
 
         Kind kind = refused;

@@ -48,8 +48,7 @@ TEST (ScaleFiles, ReadingTakesOnlyTheFlagsByTheFlagRule)
           "0 1 2 3 6 8 10" },
         { "name, root, root shift and pname are never read",
           writeScaleFile (file ("names.varnexscl"),
-                          { { "sc_presetname", "Other" }, { "root", "7" }, { "rootshift", "1" }, { "pname", "Other" }, { "Z_f1", "0" },
-                            { "Z_f2", "0" }, { "Z_f3", "0" }, { "Z_f4", "0" }, { "Z_f5", "0" } }),
+                          { { "sc_presetname", "Other" }, { "root", "7" }, { "rootshift", "1" }, { "pname", "Other" }, { "Z_f1", "0" }, { "Z_f2", "0" }, { "Z_f3", "0" }, { "Z_f4", "0" }, { "Z_f5", "0" } }),
           "0 2 4 5 7 9 11" },
     };
 
