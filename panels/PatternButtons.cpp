@@ -37,14 +37,9 @@ PatternButtonGroup<Look>::PatternButtonGroup()
         b.setButtonText (juce::String (i + 1));
         b.getProperties().set (StyleProperties::index, i);
         b.setTooltip ("Select active pattern. Right click to access editing features.");
-        b.setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xff737fbc));
-        b.setColour (juce::TextButton::buttonColourId, juce::Colour (0xff27282c));
-        b.setColour (juce::TextButton::textColourOffId, juce::Colour (0xb2ffffff));
-        b.setColour (juce::TextButton::textColourOnId, juce::Colour (0xff1a1b1e));
-        b.colourOn = juce::Colour (0xff737fbc);
-        b.colourOff = juce::Colour (0xff27282c);
-        b.amountOn = 0.19f;
-        b.amountOff = 0.07f;
+        ButtonColours { juce::Colour (0xff737fbc), juce::Colour (0xff27282c), 0.19f, 0.07f, juce::Colour (0xb2ffffff),
+                        juce::Colour (0xff1a1b1e) }
+            .applyTo (b);
         b.setConnectedEdges (connectedEdgesOf (i));
         b.onClick = [this, &b] { buttonClicked (&b); };
     }

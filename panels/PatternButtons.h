@@ -7,6 +7,31 @@
 
 #include <array>
 
+/** The colours of a pattern-panel button: its two backgrounds, from which its hover fade
+    brightens by the two amounts, and, where given (not transparent), its two text colours. */
+struct ButtonColours
+{
+    juce::Colour on, off;
+    float amountOn = 0.0f, amountOff = 0.0f;
+    juce::Colour textOff {}, textOn {};
+
+    void applyTo (AniButton& button) const
+    {
+        button.setColour (juce::TextButton::buttonOnColourId, on);
+        button.setColour (juce::TextButton::buttonColourId, off);
+        button.colourOn = on;
+        button.colourOff = off;
+        button.amountOn = amountOn;
+        button.amountOff = amountOff;
+
+        if (! textOff.isTransparent() || ! textOn.isTransparent())
+        {
+            button.setColour (juce::TextButton::textColourOffId, textOff);
+            button.setColour (juce::TextButton::textColourOnId, textOn);
+        }
+    }
+};
+
 /** The twelve pattern buttons of the pattern panel, bound to the current pattern "Y_a". Shown in
     two layouts, a grid of two rows (PatternButton) and a one-octave keyboard (PatternButton2), which
     share everything but their look and their layout.

@@ -28,14 +28,9 @@ PatternPanel::PatternPanel (juce::ValueTree tree, GlobalData& model) : mainTree 
     midiSelectButton.setLookAndFeel (midiKeyLook);
     midiSelectButton.setTooltip ("Select patterns via Midi when enabled.");
     midiSelectButton.setClickingTogglesState (true);
-    midiSelectButton.setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xff737fbc));
-    midiSelectButton.setColour (juce::TextButton::buttonColourId, juce::Colour (0xff27282c));
-    midiSelectButton.setColour (juce::TextButton::textColourOffId, juce::Colour (0x99ffffff));
-    midiSelectButton.setColour (juce::TextButton::textColourOnId, juce::Colour (0xff1a1b1e));
-    midiSelectButton.colourOn = juce::Colour (0xff737fbc);
-    midiSelectButton.colourOff = juce::Colour (0xff27282c);
-    midiSelectButton.amountOn = 0.19f;
-    midiSelectButton.amountOff = 0.065f;
+    ButtonColours { juce::Colour (0xff737fbc), juce::Colour (0xff27282c), 0.19f, 0.065f, juce::Colour (0x99ffffff),
+                    juce::Colour (0xff1a1b1e) }
+        .applyTo (midiSelectButton);
     midiSelectButton.onClick = [this] { updatePatternSelector(); };
 
     // The toggle follows "Y_b" however it changes (undo and redo too), and the layout with it.
@@ -59,12 +54,7 @@ PatternPanel::PatternPanel (juce::ValueTree tree, GlobalData& model) : mainTree 
     addAndMakeVisible (generateButton);
     generateButton.setLookAndFeel (generateLook);
     generateButton.setTooltip ("Generate the sequence as a Midi file according to the export length.");
-    generateButton.setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xb2ffffff));
-    generateButton.setColour (juce::TextButton::buttonColourId, juce::Colour (0xb2ffffff));
-    generateButton.colourOn = juce::Colour (0xb2ffffff);
-    generateButton.colourOff = juce::Colour (0xb2ffffff);
-    generateButton.amountOn = 0.7f;
-    generateButton.amountOff = 0.7f;
+    ButtonColours { juce::Colour (0xb2ffffff), juce::Colour (0xb2ffffff), 0.7f, 0.7f }.applyTo (generateButton);
     generateButton.onClick = [this] { generate(); };
 
     // The note names depend on the host, known for sure once the editor stands.
