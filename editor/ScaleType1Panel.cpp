@@ -83,11 +83,12 @@ namespace
     }
 
     void setUpButton (juce::Component& owner, AniButton& button, const juce::String& text, const juce::String& tooltip,
-                      juce::Colour panelColour)
+                      juce::LookAndFeel& look, juce::Colour panelColour)
     {
         owner.addAndMakeVisible (button);
         button.setButtonText (text);
         button.setTooltip (tooltip);
+        button.setLookAndFeel (&look);
         button.setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xff737fbc));
         button.setColour (juce::TextButton::buttonColourId, panelColour);
         button.setColour (juce::TextButton::textColourOffId, juce::Colour (0xff737fbc));
@@ -151,20 +152,22 @@ ScaleType1Panel::ScaleType1Panel (juce::AudioProcessorValueTreeState& parameters
         auto& key = noteButtons[p];
         addAndMakeVisible (key);
         key.setButtonText (noteNames[p]);
+        key.setLookAndFeel (&noteButtonLook.get());
         key.setClickingTogglesState (true);
         setColours (key, juce::Colour (0xff737fbc), juce::Colour (0xff37393c), juce::Colour (0xff1a1c1f), juce::Colour (0xff909090));
         setHover (key, juce::Colour (0xff737fbc), juce::Colour (0xff37393c), 0.2f, 0.07f);
         key.onClick = [this] { startTimer (2, 10); };
     }
 
-    setUpButton (*this, editButton, "pen", "Enter the scale edit mode.", panelColour);
+    setUpButton (*this, editButton, "pen", "Enter the scale edit mode.", *iconMenuButtonLook, panelColour);
     editButton.setClickingTogglesState (true);
     setColours (editButton, juce::Colour (0xff737fbc), juce::Colour (0xff1a1b1e), juce::Colour (0xff737fbc),
                 juce::Colour (0xffcccccc).withAlpha ((juce::uint8) 0x80));
     setHover (editButton, juce::Colour (0xff1a1b1e), juce::Colour (0xff1a1b1e), 0.001f, 0.045f);
     editButton.onClick = [this] { toggleEditMode(); };
 
-    setUpButton (*this, scaleLockButton, "lock", "Lock scale. When enabled, loading a new preset won't affect the current key and scale selection.", panelColour);
+    setUpButton (*this, scaleLockButton, "lock", "Lock scale. When enabled, loading a new preset won't affect the current key and scale selection.",
+                 *lockButtonLook, panelColour);
     scaleLockButton.setButtonText ("Scale Lock");
     scaleLockButton.setClickingTogglesState (true);
     setColours (scaleLockButton, juce::Colour (0xff737fbc), juce::Colour (0xff27282c), juce::Colour (0xff1a1b1e), juce::Colour (0x99ffffff));
@@ -175,15 +178,16 @@ ScaleType1Panel::ScaleType1Panel (juce::AudioProcessorValueTreeState& parameters
     rootShiftButton.setButtonText ("Root Shift");
     rootShiftButton.setTooltip ("Root SHift");
     rootShiftButton.setClickingTogglesState (true);
+    rootShiftButton.setLookAndFeel (&dirButtonLook.get());
 
-    setUpButton (*this, presetButton, "Preset", "Select the scale.", panelColour);
+    setUpButton (*this, presetButton, "Preset", "Select the scale.", *presetButtonLook, panelColour);
     presetButton.setComponentID ("Preset");
     presetButton.setName ("Preset");
     setColours (presetButton, juce::Colour (0xff737fbc), juce::Colour (0xff27282c), juce::Colour (0xb2ffffff), juce::Colour (0xb2ffffff));
     setHover (presetButton, juce::Colour (0xff737fbc), juce::Colour (0xff27282c), 0.19f, 0.05f);
     presetButton.onClick = [this] { showScalePresetMenu(); };
 
-    setUpButton (*this, menuButton, "menu", "Click to open the scale menu.", panelColour);
+    setUpButton (*this, menuButton, "menu", "Click to open the scale menu.", *iconMenuButtonLook, panelColour);
     menuButton.setClickingTogglesState (false);
     const auto iconColour = juce::Colour (0xffcccccc).withAlpha ((juce::uint8) 0x80);
     setColours (menuButton, juce::Colour (0xff737fbc), juce::Colour (0xff1a1b1e), iconColour, iconColour);

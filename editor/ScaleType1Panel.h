@@ -4,6 +4,8 @@
 
 #include "core/GlobalData.h"
 #include "lookandfeel/AnimatedControls.h"
+#include "lookandfeel/VoCLAF_IconButtonLooks.h"
+#include "lookandfeel/VoCLAF_TextButtonLooks.h"
 #include "lookandfeel/VoParamAttacher.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -124,6 +126,11 @@ public:
 
     //==============================================================================
     juce::SharedResourcePointer<MirkSeq_ColorTheme> theme;
+    juce::SharedResourcePointer<VoCLAF_DirButton> dirButtonLook;
+    juce::SharedResourcePointer<VoCLAF_ScaleNoteButton> noteButtonLook;
+    juce::SharedResourcePointer<VoCLAF_IconMenuButton> iconMenuButtonLook;
+    juce::SharedResourcePointer<VoCLAF_ClkGateButton> lockButtonLook;
+    juce::SharedResourcePointer<VoCLAF_ScalePresetButton> presetButtonLook;
     juce::SharedResourcePointer<VoParamAttacher> attacher;
 
     juce::Array<juce::Rectangle<int>> keyRects;
