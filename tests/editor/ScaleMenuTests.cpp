@@ -284,11 +284,19 @@ TEST (ScaleMenu, RenameNeverLosesTheOnlyCopyNorReplacesAnotherScaleUnasked)
     EXPECT_EQ (text (*ScaleFile::readOffsets (other)), "0 1 3 4 5 6 7 8 9 10 11");
     EXPECT_EQ (t.listed(), "Other");
 
+    // Only the letter case differs: one copy remains, under the new spelling, on any file system.
+    rename ("Other", "OTHER");
+    const auto upper = t.userFile ("OTHER.varnexscl");
+    EXPECT_EQ (t.scaleFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1);
+    EXPECT_EQ (text (*ScaleFile::readOffsets (upper)), "0 1 3 4 5 6 7 8 9 10 11");
+    EXPECT_EQ (t.listed(), "OTHER");
+    EXPECT_EQ (t.panel().currentScaleFile, upper.getFullPathName());
+
     // A name that is no user scale's, or a file that went away, opens no dialog.
     const auto asked = t.dialogs.namesShown.size();
     rename ("Major", "X");
-    other.deleteFile();
-    rename ("Other", "X");
+    upper.deleteFile();
+    rename ("OTHER", "X");
     EXPECT_EQ (t.dialogs.namesShown.size(), asked);
 }
 
