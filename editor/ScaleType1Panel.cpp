@@ -199,6 +199,7 @@ ScaleType1Panel::ScaleType1Panel (juce::AudioProcessorValueTreeState& parameters
     rootShiftButton.getToggleStateValue().addListener (this);
 
     addAndMakeVisible (rootCombo);
+    rootCombo.setLookAndFeel (&menuBoxLook);
     rootCombo.setEditableText (false);
     rootCombo.setJustificationType (juce::Justification::centred);
     rootCombo.setColour (juce::ComboBox::backgroundColourId, juce::Colour (0xff27282c));

@@ -5,6 +5,7 @@
 #include "core/GlobalData.h"
 #include "lookandfeel/AnimatedControls.h"
 #include "lookandfeel/VoCLAF_IconButtonLooks.h"
+#include "lookandfeel/VoCLAF_MenuLooks.h"
 #include "lookandfeel/VoCLAF_TextButtonLooks.h"
 #include "lookandfeel/VoParamAttacher.h"
 
@@ -132,6 +133,7 @@ public:
     juce::SharedResourcePointer<VoCLAF_ClkGateButton> lockButtonLook;
     juce::SharedResourcePointer<VoCLAF_ScalePresetButton> presetButtonLook;
     juce::SharedResourcePointer<VoParamAttacher> attacher;
+    VoCLAF_MenuBox menuBoxLook; // the root box's own; its list's window is transparent
 
     juce::Array<juce::Rectangle<int>> keyRects;
     juce::DrawablePath captionPath;
