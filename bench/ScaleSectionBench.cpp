@@ -2,6 +2,8 @@
 // changes, and while a key fades under the mouse), the refresh that follows a scale change, and
 // reading a user scale folder of a hundred scale files (at start and after every save).
 
+#include "PaintBenchSupport.h"
+
 #include "editor/ScaleFile.h"
 #include "editor/ScalePanel.h"
 #include "gui/GuiBench.h"
@@ -35,17 +37,7 @@ namespace
     {
         const auto scale = (float) state.range (0);
         Section section;
-        juce::Image image (juce::Image::ARGB, juce::roundToInt (378 * scale), juce::roundToInt (153 * scale), true,
-                           juce::SoftwareImageType());
-
-        for (auto _ : state)
-        {
-            juce::Graphics g (image);
-            g.addTransform (juce::AffineTransform::scale (scale));
-            section.panel.paintEntireComponent (g, true);
-            benchmark::DoNotOptimize (image.getPixelAt (0, 0));
-        }
-
+        PaintBench::paintRepeatedly (state, section.panel, scale);
         state.SetLabel ("scale section, 378 x 153, scale " + std::to_string ((int) scale));
     }
 
