@@ -6,6 +6,7 @@
 #include "gui/GuiBench.h"
 #include "gui/StepRows.h"
 #include "harness/HostHarness.h"
+#include "PaintBenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,21 +14,6 @@ namespace
 {
     const StepRows::Kind kinds[] = { StepRows::Kind::gate, StepRows::Kind::slide, StepRows::Kind::pitch,
                                      StepRows::Kind::velocity, StepRows::Kind::cc };
-
-    /** Paints the component again and again into one image of its size at the scale. */
-    void paintRepeatedly (benchmark::State& state, juce::Component& component, float scale)
-    {
-        juce::Image image (juce::Image::ARGB, juce::roundToInt ((float) component.getWidth() * scale),
-                           juce::roundToInt ((float) component.getHeight() * scale), true, juce::SoftwareImageType());
-
-        for (auto _ : state)
-        {
-            juce::Graphics g (image);
-            g.addTransform (juce::AffineTransform::scale (scale));
-            component.paintEntireComponent (g, true);
-            benchmark::DoNotOptimize (image.getPixelAt (0, 0));
-        }
-    }
 
     void paintStepRow (benchmark::State& state)
     {
@@ -48,7 +34,7 @@ namespace
         row.setStepLocksVisible (true);
         row.setCurrentStep (5);
 
-        paintRepeatedly (state, row.editor(), scale);
+        PaintBench::paintRepeatedly (state, row.editor(), scale);
         state.SetLabel (std::string (StepRows::name (kind)) + " row, 912 px, scale " + std::to_string ((int) scale));
     }
 
@@ -65,7 +51,7 @@ namespace
         editor->setVisible (true);
         TestEnvironment::pumpMessages (300);
 
-        paintRepeatedly (state, *editor, scale);
+        PaintBench::paintRepeatedly (state, *editor, scale);
         state.SetLabel ("whole editor, " + std::to_string (editor->getWidth()) + " x " + std::to_string (editor->getHeight())
                         + ", scale " + std::to_string ((int) scale));
     }

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "PanelStandIns.h"
+#include "ScalePanel.h"
 
+#include "panels/PatternPanel.h"
 #include "panels/SeqCtrlPanel.h"
 
 #include "lookandfeel/MirkSeq_ColorTheme.h"

@@ -2,7 +2,6 @@
 
 #include "BottomPanel.h"
 #include "MenuPanel.h"
-#include "PanelStandIns.h"
 #include "TooltipPanel.h"
 
 #include "lookandfeel/AnimatedControls.h"

@@ -17,6 +17,7 @@ namespace
     constexpr int scaleRefreshAfterUndoMs = 20;
     constexpr int backdropDelayMs = 100;
     constexpr int laneLengthCheckDelayMs = 100;
+    constexpr int scaleSectionRefreshDelayMs = 100;
 
     // The window keeps this much of its display's height free (title bars, task bars).
     constexpr int displayMargin = 32;
@@ -68,6 +69,12 @@ MirkSeqAudioProcessorEditor::MirkSeqAudioProcessorEditor (MirkSeqAudioProcessor&
 
     background.toBack();
     backdrop.setVisible (false);
+
+    onNewPresetResetScale = [this] {
+        if (mainPanel != nullptr)
+            if (auto* bottom = mainPanel->getBottomPanel())
+                bottom->scalePanel.type1Panel.initializeScale();
+    };
 
     platformServices.askForName = [this] (const juce::String&, std::function<void (const juce::String&)> onName) {
         openRenameWindow (std::move (onName));
@@ -217,7 +224,7 @@ void MirkSeqAudioProcessorEditor::handleCommandMessage (int commandId)
         case EditorCommandId::reloadMainTree:
             if (mainPanel != nullptr)
                 if (auto* bottom = mainPanel->getBottomPanel())
-                    bottom->scalePanel.attachScaleTree (seqProcessor.mainTree);
+                    bottom->scalePanel.type1Panel.attachScaleTree (seqProcessor.mainTree);
 
             mainTree = seqProcessor.mainTree;
             stepLocksEnabled = (int) mainTree.getProperty (SeqIds::stepLockMode, 0) > 0;
@@ -269,7 +276,7 @@ void MirkSeqAudioProcessorEditor::timerCallback (int timerId)
             stopTimer (timerId);
             if (mainPanel != nullptr)
                 if (auto* bottom = mainPanel->getBottomPanel())
-                    bottom->scalePanel.startTimer (0, 100);
+                    bottom->scalePanel.type1Panel.startTimer (0, scaleSectionRefreshDelayMs);
             break;
 
         case EditorTimerId::refreshUndoButtons:

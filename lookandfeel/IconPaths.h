@@ -64,8 +64,8 @@ namespace IconPaths
         1: Backward: an arrow pointing left; stroked, extent 20 x 16 at (0, 1), 79 bytes.
         2: Forward and back: a right arrow above a left arrow; stroked, extent 17 x 18 at (1.5, 1), 156 bytes.
         3: Forward and back, with a second head beyond each tip; stroked, extent 22.4 x 18 at (0.8, 1), 274 bytes.
-        4: Random: a question mark with a small 1; filled, extent 11.6 x 15 at (5, 3), 3812 bytes.
-        5: Random, second kind: a question mark with a small 2; filled, extent 13.3 x 15 at (5, 3), 5594 bytes. */
+        4: Random: a question mark with a small 1; filled, extent 11.6 x 15 at (5, 3), 1571 bytes.
+        5: Random, second kind: a question mark with a small 2; filled, extent 13.3 x 15 at (5, 3), 1958 bytes. */
     extern const StoredIcon directionIcons[6];
 
     /** A die showing five: the lane's randomise button.
@@ -85,31 +85,31 @@ namespace IconPaths
     extern const StoredIcon smallCross;
 
     /** A padlock: the step-lock button.
-        filled, extent 14 x 16 at (0, 0), 2563 bytes. */
+        filled, extent 14 x 16 at (0, 0), 1384 bytes. */
     extern const StoredIcon padlock;
 
     /** A heart traced as a ring: the top bar's heart button.
-        filled, extent 36 x 31 at (0, 0), 6538 bytes. */
+        filled, extent 36 x 31 at (0, 0), 2245 bytes. */
     extern const StoredIcon heart;
 
     /** An arrow turning anticlockwise, head at the left: undo.
-        filled, extent 18.2 x 14.9 at (0, 0), 2209 bytes. */
+        filled, extent 18.2 x 14.9 at (0, 0), 814 bytes. */
     extern const StoredIcon undoArrow;
 
     /** The undo arrow mirrored, turning clockwise with its head at the right: redo.
-        filled, extent 18.2 x 14.9 at (0, 0), 2209 bytes. */
+        filled, extent 18.2 x 14.9 at (0, 0), 814 bytes. */
     extern const StoredIcon redoArrow;
 
     /** An open eye: a section's lane toggle when shown.
-        filled, extent 13.5 x 10.5 at (0, 0), 3804 bytes. */
+        filled, extent 13.5 x 10.5 at (0, 0), 1500 bytes. */
     extern const StoredIcon openEye;
 
     /** The eye crossed out: a section's lane toggle when hidden.
-        filled, extent 15 x 12 at (0, 0), 3114 bytes. */
+        filled, extent 15 x 12 at (0, 0), 1143 bytes. */
     extern const StoredIcon crossedEye;
 
     /** Two arrows in a loop: the pattern panel's generate button.
-        filled, extent 16 x 17 at (0, 0), 3480 bytes. */
+        filled, extent 16 x 17 at (0, 0), 1680 bytes. */
     extern const StoredIcon arrowLoop;
 
     /** A piano keyboard in a frame: the MIDI pattern-select toggle (even-odd).
@@ -121,7 +121,7 @@ namespace IconPaths
     extern const StoredIcon fourWayArrow;
 
     /** A disc with an italic i cut out: the tooltip line's information sign.
-        filled, extent 924 x 923 at (0, 0), 1823 bytes. */
+        filled, extent 924 x 923 at (0, 0), 1220 bytes. */
     extern const StoredIcon informationDisc;
 
     /** Every icon above, in this order. */

@@ -112,6 +112,11 @@ struct MirkSeq_ColorTheme
     static constexpr juce::uint32 topBarMarkOnColour = 0xff616263;
     static constexpr juce::uint32 stepLockOffColour = 0xff505050;
 
+    /** Menu boxes: the fill while a mouse button is held on one, and the popup background colour
+        id of their look, transparent so the list's window shows its rounded corners. */
+    static constexpr juce::uint32 heldMenuBoxColour = 0xff27282c;
+    static constexpr juce::uint32 transparentPopupColour = 0x0040434a;
+
     JUCE_DECLARE_NON_COPYABLE (MirkSeq_ColorTheme)
 };
 

@@ -32,6 +32,11 @@ namespace NumberOutlineDrawing
         text. */
     const char* forCtrlBox (int prmid, double sliderValue);
 
+    /** An entry in a fresh path, as juce::Path::restoreFromString would read it, but several times
+        faster: without a heap string per token, which made the longest labels cost more to read
+        than to fill. Locale-independent; a token that is no number reads as 0, as there. */
+    juce::Path restore (const char* entry);
+
     /** Draws an entry as every reader does: parses it into a fresh path, closes its last sub-path
         if still open, fits it into the box with its proportions kept and centred, and fills it. A
         box without area draws nothing (fitted into it, the outline would stay at its stored

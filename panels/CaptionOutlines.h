@@ -10,7 +10,7 @@
 
     panels/CaptionOutlines.cpp is written by tools/outlinegen; see docs/number-outlines.md.
 */
-extern const char* const CaptionOutlines[7];
+extern const char* const CaptionOutlines[8];
 
 /** The entries of CaptionOutlines. */
 namespace CaptionOutline
@@ -23,6 +23,7 @@ namespace CaptionOutline
         advanceMode, // "ADV MODE"
         octave,      // "OCTAVE"
         transpose,   // "TRANSPOSE"
-        pattern      // "PATTERN"
+        pattern,     // "PATTERN"
+        scale        // "SCALE"
     };
 }

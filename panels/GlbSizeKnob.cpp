@@ -59,6 +59,7 @@ GlbSizePopPanel::GlbSizePopPanel (juce::Component& ownerComponent)
     for (auto* b : { &yesButton, &noButton })
     {
         addAndMakeVisible (*b);
+        b->setLookAndFeel (&buttonLook.get());
         b->setColour (juce::TextButton::buttonColourId, buttonColour);
         b->setColour (juce::TextButton::buttonOnColourId, buttonColour);
         b->setColour (juce::TextButton::textColourOffId, textColour);

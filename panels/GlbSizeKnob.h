@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lookandfeel/AnimatedControls.h"
+#include "lookandfeel/VoCLAF_TextButtonLooks.h"
 
 /** The knob that sets the length (last step) of all lanes at once.
 
@@ -49,6 +50,7 @@ public:
     static constexpr int yesCommand = 1006;
     static constexpr int noCommand = 1007;
 
+    juce::SharedResourcePointer<VoCLAF_OkButton> buttonLook;
     AniButton yesButton, noButton;
 
 private:

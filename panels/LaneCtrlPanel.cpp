@@ -28,12 +28,12 @@ LaneCtrlPanel::LaneCtrlPanel (RightCtrlPanel& ownerPanel, GlobalData& data, juce
 {
     const auto buttonText = laneColour.withAlpha ((juce::uint8) 0xe6);
 
-    setUpButton (nudgeLeftButton, "0", "Shift the active lane values to the left.", buttonText);
-    setUpButton (nudgeRightButton, "1", "Shift the active lane values to the right.", buttonText);
-    setUpButton (randomizeButton, "Randomize",
+    setUpButton (nudgeLeftButton, nudgeLook.get(), "0", "Shift the active lane values to the left.", buttonText);
+    setUpButton (nudgeRightButton, nudgeLook.get(), "1", "Shift the active lane values to the right.", buttonText);
+    setUpButton (randomizeButton, actionLook.get(), "Randomize",
                  "Randomize all the active lane values according to the lane menu settings.", buttonText);
-    setUpButton (resetButton, "Reset", "Click to reset all the active lane values back to default.", buttonText);
-    setUpButton (resetLocksButton, "Reset Locks", "Reset all Step Locks in the corresponding lane", buttonText);
+    setUpButton (resetButton, actionLook.get(), "Reset", "Click to reset all the active lane values back to default.", buttonText);
+    setUpButton (resetLocksButton, resetLocksLook.get(), "Reset Locks", "Reset all Step Locks in the corresponding lane", buttonText);
     resetLocksButton.setEnabled (stepLocksEnabled);
 
     nudgeLeftButton.onClick = [this] {
@@ -90,10 +90,11 @@ LaneCtrlPanel::~LaneCtrlPanel()
     releaseBindings();
 }
 
-void LaneCtrlPanel::setUpButton (AniButton& button, const juce::String& text, const juce::String& tooltip,
-                                 juce::Colour buttonTextColour)
+void LaneCtrlPanel::setUpButton (AniButton& button, juce::LookAndFeel& look, const juce::String& text,
+                                 const juce::String& tooltip, juce::Colour buttonTextColour)
 {
     addAndMakeVisible (button);
+    button.setLookAndFeel (&look);
     button.setButtonText (text);
     button.setTooltip (tooltip);
     button.setColour (juce::TextButton::buttonOnColourId, buttonColour);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "lookandfeel/AnimatedControls.h"
+#include "lookandfeel/VoCLAF_IconButtonLooks.h"
+#include "lookandfeel/VoCLAF_TextButtonLooks.h"
 #include "lookandfeel/VoCLAF_ValueBoxLooks.h"
 #include "lookandfeel/VoParamAttacher.h"
 
@@ -50,7 +52,10 @@ public:
     static constexpr int defaultRefreshTimer = 0;
     static constexpr int defaultRefreshDelayMs = 50;
 
+    juce::SharedResourcePointer<VoCLAF_NudgeButton> nudgeLook;
+    juce::SharedResourcePointer<VoCLAF_RndRstButton> actionLook;
     juce::SharedResourcePointer<VoCLAF_Numbox2> boxLook;
+    juce::SharedResourcePointer<VoCLAF_RstLocksButton> resetLocksLook;
     juce::SharedResourcePointer<VoParamAttacher> attacher;
     const int rowId;
 
@@ -66,7 +71,8 @@ public:
 
 private:
     LaneBasePanel* findRow() const;
-    void setUpButton (AniButton& button, const juce::String& text, const juce::String& tooltip, juce::Colour textColour);
+    void setUpButton (AniButton& button, juce::LookAndFeel& look, const juce::String& text, const juce::String& tooltip,
+                      juce::Colour textColour);
     void setUpBox (AniSlider& box, const juce::String& tooltip, juce::Colour laneColour);
 
     juce::Component::SafePointer<RightCtrlPanel> owner;

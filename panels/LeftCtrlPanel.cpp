@@ -30,6 +30,7 @@ DirSelWindow::DirSelWindow (LeftCtrlPanel& ownerPanel)
     {
         auto& b = modeButtons[(size_t) i];
         addAndMakeVisible (b);
+        b.setLookAndFeel (&buttonLook.get());
         b.setRadioGroupId (1000);
         b.setClickingTogglesState (true);
         b.amountOn = 0.2f;

@@ -2,6 +2,7 @@
 
 #include "lookandfeel/AnimatedControls.h"
 #include "lookandfeel/MirkSeq_ColorTheme.h"
+#include "lookandfeel/VoCLAF_IconButtonLooks.h"
 #include "lookandfeel/VoCLAF_LabelLooks.h"
 #include "lookandfeel/VoCLAF_ValueBoxLooks.h"
 #include "lookandfeel/VoParamAttacher.h"
@@ -28,6 +29,7 @@ public:
     void setLaneColour (juce::Colour colour);
 
     juce::SharedResourcePointer<MirkSeq_ColorTheme> theme;
+    juce::SharedResourcePointer<VoCLAF_DirSvgButton> buttonLook;
     int rowId = 0;
     std::array<AniButton, 6> modeButtons;
 

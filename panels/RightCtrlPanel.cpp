@@ -28,6 +28,7 @@ RightCtrlPanel::RightCtrlPanel (GlobalData& model, bool withRange, bool isPitchL
     for (auto* b : { &diceButton, &menuButton })
     {
         addAndMakeVisible (*b);
+        b->setLookAndFeel (&buttonLook.get());
         b->setColour (juce::TextButton::buttonOnColourId, c);
         b->setColour (juce::TextButton::buttonColourId, c);
         b->setColour (juce::TextButton::textColourOffId, c);

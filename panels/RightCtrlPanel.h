@@ -2,6 +2,7 @@
 
 #include "lookandfeel/AnimatedControls.h"
 #include "lookandfeel/MirkSeq_ColorTheme.h"
+#include "lookandfeel/VoCLAF_IconButtonLooks.h"
 #include "lookandfeel/VoCLAF_ValueBoxLooks.h"
 #include "lookandfeel/VoParamAttacher.h"
 
@@ -55,6 +56,7 @@ public:
     static constexpr int menuWidth = 191;
     static constexpr int menuExtraHeight = 39;
 
+    juce::SharedResourcePointer<VoCLAF_IconButton> buttonLook;
     juce::SharedResourcePointer<VoCLAF_StepSizebox> stepSizeLook;
     juce::SharedResourcePointer<MirkSeq_ColorTheme> theme;
     juce::SharedResourcePointer<VoParamAttacher> attacher;

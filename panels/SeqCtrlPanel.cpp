@@ -118,9 +118,12 @@ SeqCtrlPanel::SeqCtrlPanel (juce::ValueTree mainTree) : tree (std::move (mainTre
         knob.getProperties().set (StyleProperties::prmid, k.prmid);
     }
 
+    menuBoxLook.setColour (juce::PopupMenu::backgroundColourId, juce::Colour (0x0040434a));
+
     for (auto* box : { &advanceModeBox, &scaleOrderBox })
     {
         addAndMakeVisible (*box);
+        box->setLookAndFeel (&menuBoxLook);
         box->setEditableText (false);
         box->setJustificationType (juce::Justification::centred);
         box->setScrollWheelEnabled (true);
@@ -162,6 +165,9 @@ SeqCtrlPanel::~SeqCtrlPanel()
 
     for (auto* knob : { &lengthKnob, &swingKnob, &octaveKnob, &transposeKnob, &clockKnob })
         knob->setLookAndFeel (nullptr);
+
+    for (auto* box : { &advanceModeBox, &scaleOrderBox })
+        box->setLookAndFeel (nullptr);
 }
 
 void SeqCtrlPanel::setAttachment (juce::AudioProcessorValueTreeState& parameters)

@@ -2,6 +2,7 @@
 
 #include "lookandfeel/AnimatedControls.h"
 #include "lookandfeel/MirkSeq_ColorTheme.h"
+#include "lookandfeel/VoCLAF_MenuLooks.h"
 #include "lookandfeel/VoCLAF_ValueBoxLooks.h"
 #include "lookandfeel/VoParamAttacher.h"
 
@@ -51,6 +52,7 @@ private:
     juce::SharedResourcePointer<MirkSeq_ColorTheme> theme;
     juce::SharedResourcePointer<VoParamAttacher> paramAttacher;
     juce::SharedResourcePointer<VoCLAF_CtrlBox> ctrlBoxLook;
+    VoCLAF_MenuBox menuBoxLook; // held here: it outlives the two boxes below
 
 public:
     juce::DrawablePath backgroundShape;

@@ -19,9 +19,10 @@ TEST (EditorCommands, StateLoadCommandsRebindAndRefresh)
     // 1002 refreshes the scale section and starts the lengths check (as 1005 does) at 100 ms.
     auto* bottom = open.mainPanel().getBottomPanel();
     ASSERT_NE (bottom, nullptr);
-    const auto refreshesBefore = bottom->scalePanel.refreshCount;
+    auto& scale = bottom->scalePanel.type1Panel;
+    scale.stopTimer (0);
     open.editor->handleCommandMessage (1002);
-    EXPECT_EQ (bottom->scalePanel.refreshCount, refreshesBefore + 1);
+    EXPECT_TRUE (scale.isTimerRunning (0));
     EXPECT_TRUE (open.mainPanel().isTimerRunning (MainPanel::laneLengthCheckTimer));
     EXPECT_EQ (open.mainPanel().getTimerInterval (MainPanel::laneLengthCheckTimer), 100);
 
@@ -58,7 +59,8 @@ TEST (EditorCommands, UndoAndRedoButtonsFollowTheHistory)
     p.undoManager.beginNewTransaction();
     p.mainTree.setProperty ("B_c3", 1, &p.undoManager);
     p.undoManager.beginNewTransaction();
-    EXPECT_TRUE (TestEnvironment::pumpMessagesUntil ([&] { return menu.undoButton.isEnabled(); }, 400));
+    // (The poll's intervals are checked exactly; the waits leave room for a busy machine.)
+    EXPECT_TRUE (TestEnvironment::pumpMessagesUntil ([&] { return menu.undoButton.isEnabled(); }, 1500));
     EXPECT_FALSE (menu.redoButton.isEnabled());
 
     // Undo through the button: the poll speeds up to 20 ms and the redo button follows.
@@ -66,19 +68,20 @@ TEST (EditorCommands, UndoAndRedoButtonsFollowTheHistory)
     TestEnvironment::pumpMessages (5);
     EXPECT_EQ ((int) p.mainTree.getProperty ("B_c3", 0), 0);
     EXPECT_EQ (open.editor->getTimerInterval (EditorTimerId::refreshUndoButtons), 20);
-    EXPECT_TRUE (TestEnvironment::pumpMessagesUntil ([&] { return menu.redoButton.isEnabled() && ! menu.undoButton.isEnabled(); }, 60));
+    EXPECT_TRUE (TestEnvironment::pumpMessagesUntil ([&] { return menu.redoButton.isEnabled() && ! menu.undoButton.isEnabled(); }, 500));
 
     menu.redoButton.triggerClick();
     TestEnvironment::pumpMessages (5);
     EXPECT_EQ ((int) p.mainTree.getProperty ("B_c3", 0), 1);
-    EXPECT_TRUE (TestEnvironment::pumpMessagesUntil ([&] { return menu.undoButton.isEnabled() && ! menu.redoButton.isEnabled(); }, 60));
+    EXPECT_TRUE (TestEnvironment::pumpMessagesUntil ([&] { return menu.undoButton.isEnabled() && ! menu.redoButton.isEnabled(); }, 500));
 
     // An undo or redo also refreshes the scale section 20 + 100 ms later.
     auto* bottom = open.mainPanel().getBottomPanel();
     ASSERT_NE (bottom, nullptr);
-    const auto refreshes = bottom->scalePanel.refreshCount;
+    auto& scale = bottom->scalePanel.type1Panel;
+    ASSERT_TRUE (TestEnvironment::pumpMessagesUntil ([&] { return ! scale.isTimerRunning (0); }, 1000));
     open.editor->undoOrRedo (false);
-    EXPECT_TRUE (TestEnvironment::pumpMessagesUntil ([&] { return bottom->scalePanel.refreshCount == refreshes + 1; }, 1000));
+    EXPECT_TRUE (TestEnvironment::pumpMessagesUntil ([&] { return scale.isTimerRunning (0); }, 1000));
 
     // Nothing to redo twice: only the poll restarts.
     open.editor->undoOrRedo (true);

@@ -6,28 +6,6 @@ using namespace PresetTest;
 
 namespace
 {
-    /** A menu as text: "id:text" per item, "*" after a ticked one, "-" before a disabled one, and
-        sub-menus as "name{...}". */
-    juce::String describe (const juce::PopupMenu& menu)
-    {
-        juce::StringArray parts;
-
-        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
-        {
-            const auto& item = it.getItem();
-            juce::String text = item.isEnabled ? "" : "-";
-
-            if (item.subMenu != nullptr)
-                text << item.text << "{" << describe (*item.subMenu) << "}";
-            else
-                text << item.itemID << ":" << item.text << (item.isTicked ? "*" : "");
-
-            parts.add (text);
-        }
-
-        return parts.joinIntoString (" ");
-    }
-
     /** The preset folder of the menu and navigation tests:
             A/A1.davedade, A/a2.davedade, A/Notes.txt
             b/B1.DAVEDADE, b/.hidden.davedade

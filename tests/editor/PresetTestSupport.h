@@ -8,6 +8,28 @@
 /** Stand-ins for the platform's choosers, file browser and dialogs, and an editor wired to them. */
 namespace PresetTest
 {
+    /** A menu as text: "id:text" per item, "*" after a ticked one, "-" before a disabled one, and
+        sub-menus as "name{...}". */
+    inline juce::String describe (const juce::PopupMenu& menu)
+    {
+        juce::StringArray parts;
+
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        {
+            const auto& item = it.getItem();
+            juce::String text = item.isEnabled ? "" : "-";
+
+            if (item.subMenu != nullptr)
+                text << item.text << "{" << describe (*item.subMenu) << "}";
+            else
+                text << item.itemID << ":" << item.text << (item.isTicked ? "*" : "");
+
+            parts.add (text);
+        }
+
+        return parts.joinIntoString (" ");
+    }
+
     /** Records every request; the test plays the user by calling choose. */
     struct FakeFileChooser : PlatformSeams::FileChooserLauncher
     {

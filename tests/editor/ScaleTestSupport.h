@@ -1,7 +1,9 @@
 #pragma once
 
-#include "core/StateTestSupport.h"
+#include "PresetTestSupport.h"
+
 #include "editor/ScaleFile.h"
+#include "editor/ScalePanel.h"
 
 #include <cstdlib>
 
@@ -98,4 +100,99 @@ namespace ScaleTest
         EXPECT_TRUE (ScaleFile::write (element, file));
         return file;
     }
+
+    /** Holds the user folders, so that they are in place before the processor of a rig is made. */
+    struct WithUserFolders
+    {
+        ScopedUserFolders folders;
+    };
+
+    /** A processor in the host harness, its editor with the platform stand-ins of the preset tests,
+        and a scale section inside the editor where the bottom panel puts it. Menus the section
+        shows are recorded; the test answers them. */
+    struct ScaleRig : WithUserFolders,
+                      PresetTest::PresetEditor
+    {
+        ScaleRig()
+        {
+            host.prepare (44100.0, 512);
+            scalePanel = std::make_unique<ScalePanel> (p().parameterState, p().globalData, p().mainTree, p().undoManager);
+            editor().addAndMakeVisible (*scalePanel);
+            scalePanel->setBounds (466, 413, 378, 153);
+
+            panel().menuLauncher = [this] (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options,
+                                           std::function<void (int)> onResult) {
+                menus.push_back ({ menu, options, std::move (onResult) });
+            };
+        }
+
+        ~ScaleRig() { scalePanel.reset(); }
+
+        ScaleType1Panel& panel() { return scalePanel->type1Panel; }
+        juce::ValueTree scaleTree() { return p().mainTree.getChildWithName ("scaletree"); }
+
+        /** Lets ScaleData rebuild after a flag change and the next audio block take its lists. */
+        void letScaleSettle()
+        {
+            TestEnvironment::pumpMessages (60);
+            host.processBlock (64);
+        }
+
+        /** Waits for the section's start-up step (user scales, edit mode, keys and name). */
+        void letSectionStart() { TestEnvironment::pumpMessages (450); }
+
+        /** Runs the section's timer now, as its expiry would. */
+        void fire (int timerId) { panel().timerCallback (timerId); }
+
+        /** The flags as "Z_e1 .. Z_e7 | Z_f1 .. Z_f5", each 1, 0 or - (missing). */
+        juce::String flags()
+        {
+            juce::String text;
+
+            for (int slot = 0; slot < 12; ++slot)
+            {
+                const auto value = scaleTree().getProperty (ScaleFile::flagIdOfSlot (slot));
+                text << (slot == 7 ? " | " : (slot > 0 ? " " : "")) << (value.isVoid() ? juce::String ("-") : value.toString());
+            }
+
+            return text;
+        }
+
+        /** The lit keys in pitch-class order, as note names. */
+        juce::String litKeys()
+        {
+            juce::StringArray names;
+
+            for (auto& key : panel().noteButtons)
+                if (key.getToggleState())
+                    names.add (key.getButtonText());
+
+            return names.joinIntoString (" ");
+        }
+
+        void setRoot (const juce::var& comboId) { p().mainTree.setProperty ("Z_d", comboId, nullptr); }
+
+        /** Answers the last menu shown (0: dismissed) and forgets it. */
+        void answerMenu (int result)
+        {
+            ASSERT_FALSE (menus.empty()) << "no menu is open";
+            auto shown = std::move (menus.back());
+            menus.pop_back();
+            shown.onResult (result);
+        }
+
+        juce::String lastMenu() { return menus.empty() ? juce::String ("(none)") : PresetTest::describe (menus.back().menu); }
+
+        juce::File scaleFolder() { return folders.defaultScaleFolder(); }
+
+        struct ShownMenu
+        {
+            juce::PopupMenu menu;
+            juce::PopupMenu::Options options;
+            std::function<void (int)> onResult;
+        };
+
+        std::unique_ptr<ScalePanel> scalePanel;
+        std::vector<ShownMenu> menus;
+    };
 }

@@ -7,6 +7,7 @@
 
 #include "lookandfeel/NumberOutlineDrawing.h"
 #include "lookandfeel/NumberOutlinePaths.h"
+#include "lookandfeel/StepNumberOutlines.h"
 
 #include "VureAssets.h"
 
@@ -737,4 +738,52 @@ TEST (NumberOutlinePaths, ContactSheetOfAllLabels)
             }
         }
     }
+}
+
+//==================================================================================================
+
+namespace
+{
+    ::testing::AssertionResult samePath (const juce::Path& a, const juce::Path& b)
+    {
+        if (a.isUsingNonZeroWinding() != b.isUsingNonZeroWinding())
+            return ::testing::AssertionFailure() << "winding rules differ";
+
+        juce::Path::Iterator i (a), j (b);
+        for (int n = 0;; ++n)
+        {
+            const auto more = i.next();
+            if (more != j.next())
+                return ::testing::AssertionFailure() << "lengths differ at element " << n;
+            if (! more)
+                return ::testing::AssertionSuccess();
+            if (i.elementType != j.elementType || i.x1 != j.x1 || i.y1 != j.y1 || i.x2 != j.x2 || i.y2 != j.y2
+                || i.x3 != j.x3 || i.y3 != j.y3)
+                return ::testing::AssertionFailure() << "element " << n << " differs";
+        }
+    }
+
+    juce::Path restoredByJuce (const char* text)
+    {
+        juce::Path p;
+        p.restoreFromString (juce::StringRef (text));
+        return p;
+    }
+}
+
+TEST (NumberOutlineDrawing, RestoresEveryEntryExactlyAsThePathsOwnReaderDoes)
+{
+    for (auto& table : allTables())
+        for (int i = 0; i < table.size; ++i)
+            EXPECT_TRUE (samePath (NumberOutlineDrawing::restore (table.entries[i]), restoredByJuce (table.entries[i])))
+                << table.name << " " << i;
+
+    for (auto* entry : StepNumberOutlines)
+        EXPECT_TRUE (samePath (NumberOutlineDrawing::restore (entry), restoredByJuce (entry)));
+
+    // The rest of the grammar: the even-odd prefix, cubic segments, numbers that repeat the last
+    // kind, a close followed by a number, tokens that are no number, runs of white space.
+    for (auto* text : { "a m 0 0 l 1 1 2 0 z", "m 1 2 c 3 4 5 6 7 8 z m 1 1", "m 0 0 1 1 l 2 2 3 3", "m 0 0 z 5 l 1 1",
+                        "m x 2 l 3 +4 q 1e1 -2.5 .5 7", "  m  0 0\tl 1 1\n", "", "q 1 2" })
+        EXPECT_TRUE (samePath (NumberOutlineDrawing::restore (text), restoredByJuce (text))) << "\"" << text << "\"";
 }

@@ -1,6 +1,8 @@
 #include "SectionsBench.h"
 #include "SmfReader.h"
 
+#include "core/MidiFileTestSupport.h"
+
 #include "panels/DdMidiFileItem.h"
 
 #include <gtest/gtest.h>
@@ -34,19 +36,6 @@ namespace
             p.mainTree.setProperty ("B_c" + juce::String (s), 1, nullptr);
 
         p.mainTree.setProperty ("J_c8", 1, nullptr); // step 8 holds into step 9
-    }
-
-    /** Plays a block at the tempo so the engine learns it, then rewinds the stopped transport. */
-    void tellHostTempo (HostHarness& host)
-    {
-        auto& transport = host.playHead.state;
-        transport.bpm = tempo;
-        transport.playing = true;
-        host.processBlock (16);
-        transport.playing = false;
-        host.processBlock (16);
-        transport.ppq = 0.0;
-        transport.timeInSamples = 0;
     }
 
     struct Note
@@ -168,7 +157,7 @@ namespace
 TEST_F (DragItem, APressWritesTheRenderingWholeAndStartsOneCopyOnlyDragOfIt)
 {
     setUpPattern (p);
-    tellHostTempo (host);
+    MidiFileTest::tellHostTempo (host, tempo);
     render (2);
     press();
 
@@ -226,7 +215,7 @@ TEST_F (DragItem, APressWritesTheRenderingWholeAndStartsOneCopyOnlyDragOfIt)
 TEST_F (DragItem, AnOldLongerFileIsReplacedNotAppendedTo)
 {
     setUpPattern (p);
-    tellHostTempo (host);
+    MidiFileTest::tellHostTempo (host, tempo);
     render (1);
     press();
     ASSERT_EQ (drags.size(), 1u);
@@ -252,7 +241,7 @@ TEST_F (DragItem, AnOldLongerFileIsReplacedNotAppendedTo)
 TEST_F (DragItem, AWriteThatFailsStartsNoDragAndLeavesTheLastFileWhole)
 {
     setUpPattern (p);
-    tellHostTempo (host);
+    MidiFileTest::tellHostTempo (host, tempo);
     render (1);
     press();
     ASSERT_EQ (drags.size(), 1u);

@@ -109,7 +109,8 @@ TEST_F (LaneHeader, ClosingTheEditorWithAPopUpOrMenuOpenLeavesNothingBehind)
         box->dismiss();
 
     ASSERT_TRUE (TestEnvironment::pumpMessagesUntil ([&] { return box == nullptr; }));
-    TestEnvironment::pumpMessages (300);
+    // Deferred calls the rows scheduled when they were built have run (or found them gone) by now.
+    TestEnvironment::pumpMessages (StepPanelBase::defaultRefreshDelayMs + 100);
 }
 
 TEST_F (LaneHeader, CcSelectorReachesTheRowOnRelease)

@@ -241,7 +241,8 @@ TEST_F (LaneMenu, NeverOutlivesItsOwner)
 
     EXPECT_NEAR (host.getParameter ("F_i"), 1.0f, 1.0e-6f);
     ASSERT_TRUE (TestEnvironment::pumpMessagesUntil ([&] { return menu == nullptr && box == nullptr; }));
-    TestEnvironment::pumpMessages (300);
+    // Deferred calls the rows scheduled when they were built have run (or found them gone) by now.
+    TestEnvironment::pumpMessages (StepPanelBase::defaultRefreshDelayMs + 100);
 }
 
 TEST_F (LaneMenu, AMenuButtonOutsideAnEditorSwitchesItselfOff)

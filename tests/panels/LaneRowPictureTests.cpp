@@ -69,16 +69,35 @@ TEST_F (LaneRowPictures, BackgroundCornersFollowTheRowsShape)
 
 TEST_F (LaneRowPictures, ContactSheetOfTheRowsMenusAndPopUp)
 {
+    // Everything posted so far is delivered first; from here on no message or timer runs, so the
+    // pictures do not depend on timing.
+    deliver();
+
+    // Each row shows its flag at its last step, fully faded in.
     for (auto* row : bench.rows())
     {
-        row->handleCommandMessage (1000 + row->rightPanel.stepSizeSlider.getValue());
+        row->handleCommandMessage (1000 + (int) row->rightPanel.stepSizeSlider.getValue());
         GuiBench::tickUntilStopped (row->stepSizeFlag);
     }
 
+    // Every row has just moved on from step 1, whose highlight is fading, as when the host starts.
+    bench.gate.stepPanel.setCurrentStep (0);
+    bench.hold.stepPanel.setCurrentStep (0);
+    bench.pitch.stepPanel.setCurrentStep (0);
+    bench.velocity.stepPanel.setCurrentStep (0);
+    bench.cc.stepPanel.setCurrentStep (0);
     bench.gate.stepPanel.setCurrentStep (5);
+    bench.hold.stepPanel.setCurrentStep (-1);
     bench.pitch.stepPanel.setCurrentStep (5);
+    bench.velocity.stepPanel.setCurrentStep (-1);
+    bench.cc.stepPanel.setCurrentStep (-1);
     p.mainTree.setProperty ("A_x", 1, nullptr);
     bench.velocity.showStepLocks (true);
+
+    // Golden pictures of each row at scale 1, as the bench shows them.
+    for (auto* row : bench.rows())
+        EXPECT_TRUE (GuiBench::matchesGolden (GuiBench::paintToImage (*row, 1.0f, juce::Colour (0xff0d0d0d)),
+                                              "lane-row-" + row->laneLetter));
 
     GuiBench::ContactSheet sheet ("lane-rows", 1);
 

@@ -110,6 +110,13 @@ namespace
         return { name, index, description, true, extent, box, stored };
     }
 
+    // Flattening tolerance of the filled icons: a thousandth of their size keeps every facet far
+    // below a pixel even at twice the size they are drawn at.
+    double toleranceFor (juce::Rectangle<float> extent)
+    {
+        return juce::jmax (extent.getWidth(), extent.getHeight()) / 1500.0;
+    }
+
     /** A filled icon: drawn near its extent, then set onto it exactly. The correction may not
         distort it by more than a few per cent. */
     IconDesign filledIcon (const char* name, int index, const char* description, juce::Rectangle<float> extent,
@@ -125,14 +132,7 @@ namespace
         const auto onto = juce::AffineTransform::translation ((float) -b.getX(), (float) -b.getY())
                               .scaled ((float) sx, (float) sy)
                               .translated (extent.getX(), extent.getY());
-        return { name, index, description, false, extent, box, toPath (transformed (shape, onto)) };
-    }
-
-    // Flattening tolerance of the filled icons: a thousandth of their size keeps every facet far
-    // below a pixel even at twice the size they are drawn at.
-    double toleranceFor (juce::Rectangle<float> extent)
-    {
-        return juce::jmax (extent.getWidth(), extent.getHeight()) / 1500.0;
+        return { name, index, description, false, extent, box, toPath (transformed (shape, onto), toleranceFor (extent)) };
     }
 
     const auto curved = PathStrokeType::curved;

@@ -23,6 +23,68 @@ namespace OutlineKit
             return std::round (v * 1024.0) / 1024.0;
         }
 
+        double distanceToSegment (Point p, Point a, Point b)
+        {
+            const auto ab = b - a;
+            const auto lengthSquared = ab.getDotProduct (ab);
+            if (lengthSquared <= 0)
+                return p.getDistanceFrom (a);
+            const auto t = juce::jlimit (0.0, 1.0, (p - a).getDotProduct (ab) / lengthSquared);
+            return p.getDistanceFrom (a + ab * t);
+        }
+
+        // Keeps points[first] and points[last] and, between them, the points that the line from
+        // one to the other would stray from by more than the tolerance.
+        void thin (const std::vector<Point>& points, size_t first, size_t last, double tolerance, std::vector<bool>& keep)
+        {
+            if (last <= first + 1)
+                return;
+
+            size_t farthest = first;
+            double distance = -1;
+            for (auto i = first + 1; i < last; ++i)
+            {
+                const auto d = distanceToSegment (points[i], points[first], points[last]);
+                if (d > distance)
+                {
+                    distance = d;
+                    farthest = i;
+                }
+            }
+
+            if (distance <= tolerance)
+                return;
+
+            keep[farthest] = true;
+            thin (points, first, farthest, tolerance, keep);
+            thin (points, farthest, last, tolerance, keep);
+        }
+
+        std::vector<Point> thinned (const std::vector<Point>& points, double tolerance)
+        {
+            if (points.size() < 4)
+                return points;
+
+            // A closed contour: split it at the point farthest from its first one.
+            size_t opposite = 0;
+            for (size_t i = 1; i < points.size(); ++i)
+                if (points[i].getDistanceFrom (points[0]) > points[opposite].getDistanceFrom (points[0]))
+                    opposite = i;
+
+            auto ring = points;
+            ring.push_back (points[0]);
+            std::vector<bool> keep (ring.size(), false);
+            keep[0] = keep[opposite] = keep.back() = true;
+            thin (ring, 0, opposite, tolerance, keep);
+            thin (ring, opposite, ring.size() - 1, tolerance, keep);
+
+            std::vector<Point> result;
+            for (size_t i = 0; i + 1 < ring.size(); ++i)
+                if (keep[i])
+                    result.push_back (ring[i]);
+            return result;
+        }
+
         // Points on an arc from one angle to another (radians, 0 pointing up, growing clockwise on
         // screen), both ends included.
         void appendArc (std::vector<Point>& points, Point centre, double rx, double ry, double from, double to,
@@ -270,14 +332,14 @@ namespace OutlineKit
         return lo.x <= hi.x ? juce::Rectangle<double> (lo, hi) : juce::Rectangle<double>();
     }
 
-    juce::Path toPath (const Shape& s)
+    juce::Path toPath (const Shape& s, double tolerance)
     {
         juce::Path path;
         path.setUsingNonZeroWinding (true);
         for (auto& c : s)
         {
             std::vector<Point> points;
-            for (auto& p : c.points)
+            for (auto& p : thinned (c.points, tolerance))
             {
                 const Point q { snap (p.x), snap (p.y) };
                 if (points.empty() || points.back() != q)

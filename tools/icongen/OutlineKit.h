@@ -65,9 +65,10 @@ namespace OutlineKit
     Shape transformed (Shape, const juce::AffineTransform&);
     juce::Rectangle<double> bounds (const Shape&);
 
-    /** The shape as a path with the non-zero rule, coordinates snapped to 1/1024 unit so that the
-        stored bytes do not carry rounding noise. */
-    juce::Path toPath (const Shape&);
+    /** The shape as a path with the non-zero rule: each contour thinned to the points that keep it
+        within the tolerance of its true course (Ramer-Douglas-Peucker), coordinates snapped to
+        1/1024 unit so that the stored bytes do not carry rounding noise. */
+    juce::Path toPath (const Shape&, double tolerance);
 
     /** A path (of curves, for stroking) with its coordinates snapped as toPath does. */
     juce::Path snapped (const juce::Path&);

@@ -55,7 +55,7 @@ namespace
 
     juce::String captionLabel (int index)
     {
-        static const char* const captions[] = { "CLOCK", "SWING", "LENGTH", "ADV MODE", "OCTAVE", "TRANSPOSE", "PATTERN" };
+        static const char* const captions[] = { "CLOCK", "SWING", "LENGTH", "ADV MODE", "OCTAVE", "TRANSPOSE", "PATTERN", "SCALE" };
         return captions[index];
     }
 
@@ -81,7 +81,7 @@ namespace
                                                                                                                     } },
         // Captions are never squeezed: each is fitted into a box made for its own proportions.
         { "captions", "CaptionOutlines.h", "The outlines of the section captions", "vure_caption_outlines", {
-                                                                                                                { "CaptionOutlines", 7, 1000.0, captionLabel },
+                                                                                                                { "CaptionOutlines", 8, 1000.0, captionLabel },
                                                                                                             } },
     };
 

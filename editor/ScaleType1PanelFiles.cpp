@@ -1,0 +1,423 @@
+// The scale section's files: the scale menu, saving, renaming and listing the user's scales, the
+// scale folder, and the two writers of the scale tree that other panels call.
+//
+// Scale files are the user's work and are shared between machines. Every write is whole or
+// nothing, the names shown and the current file change only after a write succeeded, and no
+// operation replaces another file unasked or deletes a file before its successor is written.
+
+#include "MirkSeqAudioProcessorEditor.h"
+#include "PresetFolderScan.h"
+#include "ScaleFile.h"
+#include "ScaleType1Panel.h"
+#include "UserFiles.h"
+
+namespace
+{
+    using SafePanel = juce::Component::SafePointer<ScaleType1Panel>;
+
+    void askBeforeReplacing (PlatformSeams::Services& services, const juce::String& name, std::function<void()> replace)
+    {
+        services.confirm ("Replace Scale", "A scale named \"" + name + "\" already exists in this folder. Replace it?",
+                          "Replace", [replace = std::move (replace)] (bool confirmed) {
+                              if (confirmed)
+                                  replace();
+                          });
+    }
+
+    /** A renamed file keeps what it held (flags, root and root shift as the file has them, never
+        those of the scale now shown) under the new name. */
+    std::unique_ptr<juce::XmlElement> renamedScaleElement (const juce::XmlElement& old, const juce::String& name, int liveRoot,
+                                                           bool liveRootShift)
+    {
+        int flagsBySlot[12];
+
+        for (int slot = 0; slot < 12; ++slot)
+        {
+            const auto id = ScaleFile::flagIdOfSlot (slot).toString();
+            flagsBySlot[slot] = ScaleFile::flagValue (old.hasAttribute (id) ? juce::var (old.getStringAttribute (id)) : juce::var());
+        }
+
+        const auto root = old.getIntAttribute (ScaleFile::rootId, liveRoot);
+        const auto rootShift = old.getIntAttribute (ScaleFile::rootShiftId, liveRootShift ? 1 : 0) != 0;
+
+        auto element = ScaleFile::makeElement (name, root, rootShift, flagsBySlot);
+        element->setAttribute (ScaleFile::renamedNameId, name);
+        return element;
+    }
+}
+
+//==============================================================================
+// The scale menu
+
+juce::PopupMenu ScaleType1Panel::buildScaleMenu() const
+{
+    const auto shown = presetButton.getButtonText();
+    const auto shownIsUserScale = std::find (userScaleNames.begin(), userScaleNames.end(), shown) != userScaleNames.end();
+
+    juce::PopupMenu menu;
+    menu.addItem (saveScaleId, "Save Scale");
+    menu.addItem (saveScaleAsId, "Save Scale as...");
+    menu.addItem (renameId, "Rename", shownIsUserScale);
+    menu.addItem (rootShiftId, "Root Shift", true, rootShiftButton.getToggleState());
+    menu.addItem (initializeId, "Initialize");
+    menu.addItem (openScaleFolderId, "Open Scale Folder");
+    menu.addItem (setScaleFolderId, "Set Scale Folder");
+    return menu;
+}
+
+void ScaleType1Panel::showScaleMenu()
+{
+    if (findEditor() != nullptr)
+    {
+        refreshUserScaleFolder();
+
+        if (isInShownEditor())
+        {
+            const auto options = juce::PopupMenu::Options()
+                                     .withTargetComponent (&menuButton)
+                                     .withMinimumWidth (180)
+                                     .withStandardItemHeight (40)
+                                     .withMaximumNumColumns (16);
+
+            menuLauncher (buildScaleMenu(), options, [safe = SafePanel (this)] (int result) {
+                if (safe != nullptr && result > 0)
+                    safe->menuHandler (result);
+            });
+
+            menuButton.setState (juce::Button::buttonNormal);
+        }
+    }
+
+    startTimer (5, 200);
+}
+
+void ScaleType1Panel::menuHandler (int id)
+{
+    switch (id)
+    {
+        case saveScaleId:
+        {
+            const auto isListed = std::find (userScaleFiles.begin(), userScaleFiles.end(), currentScaleFile) != userScaleFiles.end();
+
+            if (! userScaleFiles.empty() && currentScaleFile.isNotEmpty() && isListed)
+                openOverWritePresetWndw();
+            else
+                savePreset (saveScaleAsId);
+
+            break;
+        }
+
+        case saveScaleAsId:
+            savePreset (saveScaleAsId);
+            break;
+
+        case openScaleFolderId:
+        {
+            refreshUserScaleFolder();
+            const auto folder = UserFiles::fileAt (userScaleFolder);
+
+            // Through the platform's folder opener: the path is one argument of a program, never
+            // part of a command line a shell would read.
+            if (folder.isDirectory())
+                services().folderOpener->openFolder (folder);
+
+            break;
+        }
+
+        case setScaleFolderId:
+        {
+            PlatformSeams::ChooserRequest request;
+            request.title = "Select Preset Folder";
+            request.startLocation = UserFiles::fileAt (userScaleFolder).getParentDirectory();
+            request.flags = juce::FileBrowserComponent::canSelectDirectories;
+
+            services().fileChooser->launch (request, [safe = SafePanel (this)] (const juce::File& chosen) {
+                if (safe != nullptr)
+                    safe->applyChosenScaleFolder (chosen);
+            });
+            break;
+        }
+
+        case initializeId:
+            initializeScale();
+            break;
+
+        case renameId:
+            renamePreset();
+            break;
+
+        case rootShiftId:
+            rootShiftButton.setToggleState (! rootShiftButton.getToggleState(), juce::sendNotification);
+            break;
+
+        default:
+            break;
+    }
+}
+
+void ScaleType1Panel::openOverWritePresetWndw()
+{
+    if (findEditor() == nullptr)
+        return;
+
+    juce::PopupMenu menu;
+    menu.addItem (overwriteId, "Overwrite");
+    menu.addItem (saveAsNewId, "Save as new");
+
+    const auto options = juce::PopupMenu::Options()
+                             .withTargetComponent (&menuButton)
+                             .withMinimumWidth (menuButton.getWidth())
+                             .withStandardItemHeight ((int) (menuButton.getHeight() * 1.5));
+
+    menuLauncher (menu, options, [safe = SafePanel (this)] (int result) {
+        if (safe != nullptr && result >= overwriteId)
+            safe->savePreset (result);
+    });
+}
+
+//==============================================================================
+// Saving
+
+std::unique_ptr<juce::XmlElement> ScaleType1Panel::buildScalePresetXml (const juce::String& name) const
+{
+    int flagsBySlot[12];
+
+    for (int slot = 0; slot < 12; ++slot)
+        flagsBySlot[slot] = ScaleFile::flagValue (scaleTree.getProperty (ScaleFile::flagIdOfSlot (slot)));
+
+    return ScaleFile::makeElement (name, rootCombo.getSelectedItemIndex(), rootShiftButton.getToggleState(), flagsBySlot);
+}
+
+void ScaleType1Panel::adoptScaleFile (const juce::File& file, const juce::String& name)
+{
+    presetButton.setButtonText (name);
+    currentScaleFile = file.getFullPathName();
+}
+
+void ScaleType1Panel::savePreset (int id)
+{
+    if (id == saveScaleId && currentScaleFile.isNotEmpty())
+    {
+        // Only the scale file itself is overwritten; when it is gone or cannot be written the save
+        // goes to the chooser instead, so it is never silently dropped.
+        const auto file = UserFiles::fileAt (currentScaleFile);
+        const auto name = file.getFileNameWithoutExtension();
+
+        if (file.existsAsFile() && ScaleFile::write (*buildScalePresetXml (name), file))
+        {
+            adoptScaleFile (file, name);
+            startTimer (4, 100);
+            return;
+        }
+    }
+
+    const auto folder = UserFiles::fileAt (userScaleFolder);
+
+    if (folder == juce::File())
+        return;
+
+    // A fresh install has no scale folder yet: the first save makes it.
+    if (! folder.exists())
+        folder.createDirectory();
+
+    if (! folder.exists())
+        return;
+
+    PlatformSeams::ChooserRequest request;
+    request.title = "save preset as...";
+    request.startLocation = folder;
+    request.filePatterns = "*" + scaleFileExtension;
+    request.flags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                    | juce::FileBrowserComponent::warnAboutOverwriting;
+
+    services().fileChooser->launch (request, [safe = SafePanel (this)] (const juce::File& chosen) {
+        if (safe != nullptr)
+            safe->saveScaleFileAs (chosen);
+    });
+}
+
+void ScaleType1Panel::saveScaleFileAs (const juce::File& chosen)
+{
+    // The folder is the one the user chose; only the name is made fit for a file.
+    const auto target = UserFiles::saveAsTarget (chosen, scaleFileExtension);
+
+    if (! target.has_value())
+        return;
+
+    // The dialog asked about the name as typed; with the extension added (or the name cleaned) it
+    // may now name another scale, which is not replaced without asking.
+    if (target->mustAsk)
+    {
+        askBeforeReplacing (services(), target->name, [safe = SafePanel (this), file = target->file, name = target->name] {
+            if (safe != nullptr)
+                safe->writeScaleFileAs (file, name);
+        });
+        return;
+    }
+
+    writeScaleFileAs (target->file, target->name);
+}
+
+void ScaleType1Panel::writeScaleFileAs (const juce::File& target, const juce::String& name)
+{
+    if (! ScaleFile::write (*buildScalePresetXml (name), target))
+        return;
+
+    adoptScaleFile (target, name);
+    startTimer (4, 100);
+}
+
+//==============================================================================
+// Renaming
+
+void ScaleType1Panel::renamePreset()
+{
+    const auto name = presetButton.getButtonText();
+    const auto last = std::find (userScaleNames.rbegin(), userScaleNames.rend(), name);
+
+    if (last == userScaleNames.rend())
+        return;
+
+    const auto k = (size_t) std::distance (userScaleNames.begin(), last.base()) - 1;
+    const auto path = userScaleFiles[k];
+
+    if (! UserFiles::fileAt (path).existsAsFile())
+        return;
+
+    services().askForName (name, [safe = SafePanel (this), path] (const juce::String& newName) {
+        if (safe == nullptr)
+            return;
+
+        // The list may have been read again while the dialog was open: rename the file, not the
+        // entry that now has its index.
+        const auto index = std::find (safe->userScaleFiles.begin(), safe->userScaleFiles.end(), path) - safe->userScaleFiles.begin();
+        safe->renameScaleFile (newName, (int) index);
+    });
+}
+
+void ScaleType1Panel::renameScaleFile (juce::String newName, int index)
+{
+    if (juce::isPositiveAndBelow (index, (int) userScaleFiles.size()))
+    {
+        const auto oldFile = UserFiles::fileAt (userScaleFiles[(size_t) index]);
+        const auto plan = UserFiles::planRename (oldFile, newName);
+
+        switch (plan.kind)
+        {
+            case UserFiles::RenamePlan::inPlace:
+            {
+                const auto old = ScaleFile::readElement (oldFile);
+
+                if (old == nullptr)
+                    break;
+
+                const auto element = renamedScaleElement (*old, plan.name, rootCombo.getSelectedItemIndex(), rootShiftButton.getToggleState());
+                const auto renamed = UserFiles::renameInPlace (oldFile, plan.newFile, [&element] (const juce::File& target) {
+                    return ScaleFile::write (*element, target);
+                });
+
+                if (renamed != juce::File())
+                    adoptScaleFile (renamed, plan.name);
+
+                break;
+            }
+
+            case UserFiles::RenamePlan::toNewName:
+                renameScaleFileOnto (oldFile, plan.newFile, plan.name);
+                break;
+
+            case UserFiles::RenamePlan::ontoExisting:
+                askBeforeReplacing (services(), plan.name, [safe = SafePanel (this), oldFile, newFile = plan.newFile, name = plan.name] {
+                    if (safe == nullptr || ! oldFile.existsAsFile())
+                        return;
+
+                    safe->renameScaleFileOnto (oldFile, newFile, name);
+                    safe->rescanUserScales();
+                });
+                break;
+
+            case UserFiles::RenamePlan::refused:
+                break;
+        }
+    }
+
+    rescanUserScales();
+}
+
+void ScaleType1Panel::renameScaleFileOnto (const juce::File& oldFile, const juce::File& newFile, const juce::String& name)
+{
+    const auto old = ScaleFile::readElement (oldFile);
+
+    if (old == nullptr)
+        return;
+
+    const auto element = renamedScaleElement (*old, name, rootCombo.getSelectedItemIndex(), rootShiftButton.getToggleState());
+
+    if (UserFiles::renameByRewriting (oldFile, newFile, [&element] (const juce::File& target) { return ScaleFile::write (*element, target); }))
+        adoptScaleFile (newFile, name);
+}
+
+//==============================================================================
+// The scale tree's writers
+
+void ScaleType1Panel::initializeScale()
+{
+    for (int slot = 0; slot < 12; ++slot)
+        writeFlag (ScaleFile::flagIdOfSlot (slot), 1);
+
+    presetButton.setButtonText ("Preset");
+
+    if (scaleTree.isValid())
+        scaleTree.setProperty (ScaleFile::nameId, presetButton.getButtonText(), &undoManager);
+
+    rootCombo.setSelectedId (1, juce::sendNotification);
+    rootShiftButton.setToggleState (false, juce::sendNotification);
+    currentScaleFile.clear();
+
+    startTimer (0, 200);
+}
+
+void ScaleType1Panel::setNoteFlags (const int flagsByOffset[12])
+{
+    for (int slot = 0; slot < 12; ++slot)
+        writeFlag (ScaleFile::flagIdOfSlot (slot), flagsByOffset[ScaleFile::keyOrder[slot]]);
+}
+
+//==============================================================================
+// The user scale folder and its list
+
+void ScaleType1Panel::applyChosenScaleFolder (const juce::File& chosen)
+{
+    if (chosen == juce::File() || ! chosen.isDirectory())
+        return;
+
+    userScaleFolder = chosen.getFullPathName();
+
+    if (auto* p = findProcessor())
+    {
+        p->userScaleFolder = userScaleFolder;
+        p->saveSettings();
+    }
+
+    startTimer (4, 100);
+}
+
+void ScaleType1Panel::rescanUserScales()
+{
+    userScaleNames.clear();
+    userScaleFiles.clear();
+    userScaleIntervals.clear();
+
+    refreshUserScaleFolder();
+
+    // A file that cannot be read is left out of all three lists, so index k always means one file.
+    for (const auto& path : PresetFolderScan (scaleFileExtension).listFiles (UserFiles::fileAt (userScaleFolder)))
+    {
+        if (auto offsets = ScaleFile::readOffsets (juce::File (path)))
+        {
+            userScaleNames.push_back (juce::File (path).getFileNameWithoutExtension());
+            userScaleFiles.push_back (path);
+            userScaleIntervals.push_back (std::move (*offsets));
+        }
+    }
+}

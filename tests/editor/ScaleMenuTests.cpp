@@ -1,0 +1,446 @@
+#include "FakeXdgOpen.h"
+#include "ScaleTestSupport.h"
+
+using namespace ScaleTest;
+
+namespace
+{
+    constexpr int major = 1;
+
+    const char* const majorFlags = "1 1 1 1 1 1 1 | 0 0 0 0 0";
+    const char* const allFlags = "1 1 1 1 1 1 1 | 1 1 1 1 1";
+
+    /** A rig whose shown scale is Major on D, with the scale folder's start-up scan done. */
+    struct MajorOnD : ScaleRig
+    {
+        MajorOnD()
+        {
+            letSectionStart();
+            panel().applyScale (major, false);
+            panel().rootCombo.setSelectedId (3, juce::sendNotification);
+            letScaleSettle();
+            fire (0);
+        }
+
+        /** The scale menu's "Save Scale as...", answered in the chooser with the file. */
+        void saveAs (const juce::File& chosen)
+        {
+            panel().menuHandler (ScaleType1Panel::saveScaleAsId);
+            chooser->choose (chosen);
+        }
+
+        juce::File userFile (const char* relative) { return scaleFolder().getChildFile (relative); }
+
+        juce::String listed()
+        {
+            juce::StringArray names;
+
+            for (const auto& name : panel().userScaleNames)
+                names.add (name);
+
+            return names.joinIntoString (" ");
+        }
+    };
+
+    juce::String attributesOf (const juce::File& file)
+    {
+        const auto element = ScaleFile::readElement (file);
+        juce::StringArray parts;
+
+        if (element != nullptr)
+            for (int i = 0; i < element->getNumAttributes(); ++i)
+                parts.add (element->getAttributeName (i) + "=" + element->getAttributeValue (i));
+
+        return parts.joinIntoString (" ");
+    }
+}
+
+//==============================================================================
+TEST (ScaleMenu, ShowsItsSevenItemsWithRenameAndRootShiftByState)
+{
+    MajorOnD t;
+    writeScaleFile (t.userFile ("Mine.varnexscl"), {});
+    t.panel().rescanUserScales();
+
+    t.panel().showScaleMenu();
+    EXPECT_EQ (t.lastMenu(), "1000:Save Scale 1001:Save Scale as... -1005:Rename 3000:Root Shift 1004:Initialize "
+                             "1002:Open Scale Folder 1003:Set Scale Folder");
+    EXPECT_EQ (t.menus.back().options.getMinimumWidth(), 180);
+    EXPECT_EQ (t.menus.back().options.getStandardItemHeight(), 40);
+
+    // "Root Shift" switches the bound property and is ticked the next time.
+    t.answerMenu (ScaleType1Panel::rootShiftId);
+    EXPECT_EQ ((int) t.p().mainTree["Z_e"], 1);
+
+    // A shown user scale can be renamed (the exact name only).
+    t.panel().presetButton.setButtonText ("Mine");
+    t.panel().showScaleMenu();
+    EXPECT_EQ (t.lastMenu(), "1000:Save Scale 1001:Save Scale as... 1005:Rename 3000:Root Shift* 1004:Initialize "
+                             "1002:Open Scale Folder 1003:Set Scale Folder");
+    t.panel().presetButton.setButtonText ("mine");
+    EXPECT_TRUE (PresetTest::describe (t.panel().buildScaleMenu()).contains ("-1005:Rename"));
+
+    // Outside an editor no menu is shown.
+    t.answerMenu (0);
+    t.editor().removeChildComponent (t.scalePanel.get());
+    t.panel().showScaleMenu();
+    EXPECT_TRUE (t.menus.empty());
+}
+
+TEST (ScaleMenu, FirstSaveMakesTheScaleFolderAndWritesTheChosenFile)
+{
+    MajorOnD t;
+    ASSERT_FALSE (t.scaleFolder().exists()) << "a fresh install has no scale folder";
+
+    // Right after start "Save Scale" is "Save Scale as...".
+    t.panel().menuHandler (ScaleType1Panel::saveScaleId);
+    ASSERT_EQ (t.chooser->requests.size(), 1u);
+    const auto& request = t.chooser->requests.back();
+    EXPECT_EQ (request.title, "save preset as...");
+    EXPECT_EQ (request.filePatterns, "*.varnexscl");
+    EXPECT_EQ (request.startLocation, t.scaleFolder());
+    EXPECT_EQ (request.flags, 134);
+    EXPECT_TRUE (t.scaleFolder().isDirectory());
+
+    const auto file = t.userFile ("Bright D.varnexscl");
+    t.chooser->choose (file);
+
+    EXPECT_TRUE (bytesOf (file) == bytesOf (fixture ("scales/Bright D.varnexscl")))
+        << StateTest::firstDifference (bytesOf (file), bytesOf (fixture ("scales/Bright D.varnexscl")));
+    EXPECT_EQ (t.panel().presetButton.getButtonText(), "Bright D");
+    EXPECT_EQ (t.panel().currentScaleFile, file.getFullPathName());
+
+    // 100 ms later it is in the list.
+    EXPECT_TRUE (TestEnvironment::pumpMessagesUntil ([&t] { return t.listed() == "Bright D"; }));
+}
+
+TEST (ScaleMenu, SaveAsNamesTheFileInTheChosenFolderWithTheExtension)
+{
+    MajorOnD t;
+    const auto odd = t.scratch.folder.getChildFile ("My #1 Scales; \"best\"");
+    ASSERT_TRUE (odd.createDirectory());
+
+    struct Case
+    {
+        juce::File chosen;
+        juce::File written;
+        const char* shown;
+    };
+
+    const Case cases[] = {
+        { t.userFile ("x.txt"), t.userFile ("x.txt.varnexscl"), "x.txt" },
+        { t.userFile ("Loud.VARNEXSCL"), t.userFile ("Loud.VARNEXSCL"), "Loud" },
+        { t.userFile ("No#Hash"), t.userFile ("NoHash.varnexscl"), "NoHash" },
+        { odd.getChildFile ("Kept Folder"), odd.getChildFile ("Kept Folder.varnexscl"), "Kept Folder" },
+    };
+
+    for (const auto& c : cases)
+    {
+        t.saveAs (c.chosen);
+        EXPECT_TRUE (c.written.existsAsFile()) << c.written.getFullPathName();
+        EXPECT_EQ (t.panel().presetButton.getButtonText(), c.shown);
+        EXPECT_EQ (t.panel().currentScaleFile, c.written.getFullPathName());
+        EXPECT_TRUE (attributesOf (c.written).startsWith ("sc_presetname=" + juce::String (c.shown) + " root=2 "));
+    }
+
+    // Nothing is written, and nothing shown changes, for a dismissed chooser, an empty name or a
+    // target that cannot be written.
+    const auto before = t.panel().currentScaleFile;
+    const auto blocker = t.userFile ("Blocker");
+    ASSERT_TRUE (blocker.replaceWithText ("a file where a folder would be"));
+
+    for (const auto& chosen : { juce::File(), t.userFile ("#"), t.userFile (".varnexscl"), blocker.getChildFile ("x.varnexscl") })
+    {
+        t.saveAs (chosen);
+        EXPECT_EQ (t.panel().currentScaleFile, before) << chosen.getFullPathName();
+        EXPECT_EQ (t.panel().presetButton.getButtonText(), "Kept Folder");
+    }
+
+    EXPECT_FALSE (blocker.getChildFile ("x.varnexscl").exists());
+}
+
+TEST (ScaleMenu, SaveAsAsksBeforeTheAddedExtensionReplacesAScale)
+{
+    MajorOnD t;
+    const auto existing = writeScaleFile (t.userFile ("Keep.varnexscl"), { { "Z_e1", "1" } });
+    const auto original = bytesOf (existing);
+
+    // The dialog asked about "Keep"; the file written would be "Keep.varnexscl".
+    t.dialogs.confirmAnswer = false;
+    t.saveAs (t.userFile ("Keep"));
+    EXPECT_EQ (t.dialogs.questions.size(), 1);
+    EXPECT_TRUE (bytesOf (existing) == original);
+    EXPECT_NE (t.panel().presetButton.getButtonText(), "Keep");
+
+    t.dialogs.confirmAnswer = true;
+    t.saveAs (t.userFile ("Keep"));
+    EXPECT_EQ (t.dialogs.questions.size(), 2);
+    EXPECT_EQ (text (*ScaleFile::readOffsets (existing)), "0 2 4 5 7 9 11");
+    EXPECT_EQ (t.panel().currentScaleFile, existing.getFullPathName());
+
+    // The name as typed with the extension was asked about by the dialog itself: no second question.
+    t.saveAs (existing);
+    EXPECT_EQ (t.dialogs.questions.size(), 2);
+}
+
+TEST (ScaleMenu, SaveScaleOffersToOverwriteTheFileTheScaleCameFrom)
+{
+    MajorOnD t;
+    const auto mine = writeScaleFile (t.userFile ("Mine.varnexscl"), { { "Z_e2", "0" } });
+    const auto other = writeScaleFile (t.userFile ("Other.varnexscl"), {});
+    t.panel().rescanUserScales();
+
+    // Choosing a user scale makes its file the current one.
+    t.panel().scalePresetMenuHandler (ScaleType1Panel::firstUserScaleId + 0);
+    EXPECT_EQ (t.panel().currentScaleFile, mine.getFullPathName());
+
+    // Edited, then saved: "Overwrite" writes the file it came from.
+    t.panel().applyScale (major, false);
+    t.panel().menuHandler (ScaleType1Panel::saveScaleId);
+    EXPECT_EQ (t.lastMenu(), "1000:Overwrite 1001:Save as new");
+    t.answerMenu (ScaleType1Panel::overwriteId);
+    EXPECT_EQ (text (*ScaleFile::readOffsets (mine)), "0 2 4 5 7 9 11");
+    EXPECT_EQ (attributesOf (mine).upToFirstOccurrenceOf (" ", false, false), "sc_presetname=Mine");
+    EXPECT_EQ (text (*ScaleFile::readOffsets (other)), "0 1 2 3 4 5 6 7 8 9 10 11");
+    EXPECT_TRUE (t.chooser->requests.empty());
+
+    // "Save as new" opens the chooser; dismissing the pop-up does nothing.
+    t.panel().menuHandler (ScaleType1Panel::saveScaleId);
+    t.answerMenu (ScaleType1Panel::saveAsNewId);
+    EXPECT_EQ (t.chooser->requests.size(), 1u);
+    t.panel().menuHandler (ScaleType1Panel::saveScaleId);
+    t.answerMenu (0);
+    EXPECT_EQ (t.chooser->requests.size(), 1u);
+
+    // After "Initialize" there is no current file any more.
+    t.panel().menuHandler (ScaleType1Panel::initializeId);
+    EXPECT_EQ (t.panel().currentScaleFile, "");
+    t.panel().menuHandler (ScaleType1Panel::saveScaleId);
+    EXPECT_EQ (t.chooser->requests.size(), 2u);
+}
+
+TEST (ScaleMenu, RenameWritesTheNewFileWithTheOldFilesFlagsThenDeletesTheOld)
+{
+    MajorOnD t;
+    const auto old = writeScaleFile (t.userFile ("Sub/Old.varnexscl"),
+                                     { { "sc_presetname", "Old" }, { "root", "4" }, { "rootshift", "1" }, { "Z_e2", "0" }, { "Z_f5", "0" } });
+    t.panel().rescanUserScales();
+    t.panel().presetButton.setButtonText ("Old");
+
+    // The shown scale (Major on D) is not the file's: the file keeps its own.
+    t.dialogs.nameToType = "  New Name ";
+    t.panel().menuHandler (ScaleType1Panel::renameId);
+
+    const auto renamed = t.userFile ("Sub/New Name.varnexscl");
+    EXPECT_EQ (t.dialogs.namesShown.joinIntoString (","), "Old");
+    EXPECT_FALSE (old.exists());
+    EXPECT_EQ (attributesOf (renamed), "sc_presetname=New Name root=4 rootshift=1 Z_e1=1 Z_e2=0 Z_e3=1 Z_e4=1 Z_e5=1 Z_e6=1 "
+                                       "Z_e7=1 Z_f1=1 Z_f2=1 Z_f3=1 Z_f4=1 Z_f5=0 pname=New Name");
+    EXPECT_EQ (t.panel().presetButton.getButtonText(), "New Name");
+    EXPECT_EQ (t.panel().currentScaleFile, renamed.getFullPathName());
+    EXPECT_EQ (t.listed(), "New Name");
+}
+
+TEST (ScaleMenu, RenameNeverLosesTheOnlyCopyNorReplacesAnotherScaleUnasked)
+{
+    MajorOnD t;
+    const auto only = writeScaleFile (t.userFile ("Only.varnexscl"), { { "Z_e2", "0" } });
+    const auto other = writeScaleFile (t.userFile ("Other.varnexscl"), { { "Z_e3", "0" } });
+    t.panel().rescanUserScales();
+
+    const auto rename = [&t] (const juce::String& shown, const juce::String& typed) {
+        t.panel().presetButton.setButtonText (shown);
+        t.dialogs.nameToType = typed;
+        t.panel().menuHandler (ScaleType1Panel::renameId);
+    };
+
+    // Its own name: rewritten in place, still there.
+    rename ("Only", "Only");
+    EXPECT_EQ (text (*ScaleFile::readOffsets (only)), "0 1 3 4 5 6 7 8 9 10 11");
+    EXPECT_TRUE (attributesOf (only).endsWith ("pname=Only"));
+
+    // Names that are no file name of this folder change nothing.
+    for (const auto* typed : { "", "   ", ".", "..", "../Escaped", "a/b", "a\\b", "a:b", "q?", "CON" })
+    {
+        rename ("Only", typed);
+        EXPECT_TRUE (only.existsAsFile()) << typed;
+    }
+
+    EXPECT_EQ (t.scaleFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 2);
+    EXPECT_FALSE (t.scaleFolder().getParentDirectory().getChildFile ("Escaped.varnexscl").exists());
+
+    // Another scale's name: asked first; declined, both stay as they are.
+    const auto otherBytes = bytesOf (other);
+    t.dialogs.confirmAnswer = false;
+    rename ("Only", "Other");
+    EXPECT_EQ (t.dialogs.questions.size(), 1);
+    EXPECT_TRUE (only.existsAsFile());
+    EXPECT_TRUE (bytesOf (other) == otherBytes);
+
+    // Confirmed: Other holds Only's scale, and Only is gone.
+    t.dialogs.confirmAnswer = true;
+    rename ("Only", "Other");
+    EXPECT_FALSE (only.exists());
+    EXPECT_EQ (text (*ScaleFile::readOffsets (other)), "0 1 3 4 5 6 7 8 9 10 11");
+    EXPECT_EQ (t.listed(), "Other");
+
+    // Only the letter case differs: one copy remains, under the new spelling, on any file system.
+    rename ("Other", "OTHER");
+    const auto upper = t.userFile ("OTHER.varnexscl");
+    EXPECT_EQ (t.scaleFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1);
+    EXPECT_EQ (text (*ScaleFile::readOffsets (upper)), "0 1 3 4 5 6 7 8 9 10 11");
+    EXPECT_EQ (t.listed(), "OTHER");
+    EXPECT_EQ (t.panel().currentScaleFile, upper.getFullPathName());
+
+    // A name that is no user scale's, or a file that went away, opens no dialog.
+    const auto asked = t.dialogs.namesShown.size();
+    rename ("Major", "X");
+    upper.deleteFile();
+    rename ("OTHER", "X");
+    EXPECT_EQ (t.dialogs.namesShown.size(), asked);
+}
+
+TEST (ScaleMenu, RenameOfTwoScalesOfOneNameActsOnTheOneListedLast)
+{
+    MajorOnD t;
+    const auto first = writeScaleFile (t.userFile ("A/Twin.varnexscl"), { { "Z_e2", "0" } });
+    const auto last = writeScaleFile (t.userFile ("B/Twin.varnexscl"), { { "Z_e3", "0" } });
+    t.panel().rescanUserScales();
+    EXPECT_EQ (t.listed(), "Twin Twin");
+
+    t.panel().presetButton.setButtonText ("Twin");
+    t.dialogs.nameToType = "Renamed";
+    t.panel().menuHandler (ScaleType1Panel::renameId);
+
+    EXPECT_TRUE (first.existsAsFile());
+    EXPECT_FALSE (last.exists());
+    EXPECT_EQ (text (*ScaleFile::readOffsets (t.userFile ("B/Renamed.varnexscl"))), "0 1 2 3 5 6 7 8 9 10 11");
+}
+
+TEST (ScaleMenu, TheUserListKeepsItsThreeListsParallelAndSkipsUnreadableFiles)
+{
+    MajorOnD t;
+    t.userFile ("a broken.varnexscl").create();
+    t.userFile ("b broken.varnexscl").replaceWithText ("<Preset Z_e1=\"1\"");
+    writeScaleFile (t.userFile ("c good.varnexscl"), { { "Z_e2", "0" } });
+    writeScaleFile (t.userFile ("d SHOUT.VARNEXSCL"), { { "Z_e3", "0" } });
+    t.panel().rescanUserScales();
+
+    EXPECT_EQ (t.listed(), "c good d SHOUT");
+    ASSERT_EQ (t.panel().userScaleFiles.size(), 2u);
+    ASSERT_EQ (t.panel().userScaleIntervals.size(), 2u);
+    EXPECT_EQ (t.panel().userScaleFiles[1], t.userFile ("d SHOUT.VARNEXSCL").getFullPathName());
+
+    // The second user scale applies its own notes.
+    t.panel().scalePresetMenuHandler (ScaleType1Panel::firstUserScaleId + 1);
+    EXPECT_EQ (t.flags(), "1 1 0 1 1 1 1 | 1 1 1 1 1");
+    t.panel().updateScaleName();
+    EXPECT_EQ (t.panel().presetButton.getButtonText(), "d SHOUT");
+}
+
+TEST (ScaleMenu, TheScanSkipsFolderLinkLoopsAndStopsAtItsDepthLimit)
+{
+    MajorOnD t;
+    const auto loop = t.userFile ("Loop");
+    writeScaleFile (loop.getChildFile ("Inside.varnexscl"), {});
+    ASSERT_TRUE (t.scaleFolder().createSymbolicLink (loop.getChildFile ("back to top"), true));
+    ASSERT_TRUE (loop.createSymbolicLink (loop.getChildFile ("itself"), true));
+
+    auto level = t.userFile ("Deep");
+
+    for (int depth = 1; depth <= 12; ++depth)
+    {
+        writeScaleFile (level.getChildFile ("L" + juce::String (depth) + ".varnexscl"), {});
+        level = level.getChildFile ("sub");
+    }
+
+    t.panel().rescanUserScales();
+    EXPECT_EQ (t.listed(), "L8 L7 L6 L5 L4 L3 L2 L1 Inside");
+}
+
+TEST (ScaleMenu, OpenScaleFolderHandsTheFolderToTheOpenerAsItIs)
+{
+    MajorOnD t;
+
+    // Not there yet: nothing to open.
+    t.panel().menuHandler (ScaleType1Panel::openScaleFolderId);
+    EXPECT_TRUE (t.opener->opened.isEmpty());
+
+    const auto folder = t.scratch.folder.getChildFile ("Scales \"q\" $(touch injected) `id`; x");
+    ASSERT_TRUE (folder.createDirectory());
+    t.p().userScaleFolder = folder.getFullPathName();
+
+    t.panel().menuHandler (ScaleType1Panel::openScaleFolderId);
+    ASSERT_EQ (t.opener->opened.size(), 1);
+    EXPECT_EQ (t.opener->opened[0], folder);
+}
+
+#if JUCE_LINUX
+TEST (ScaleMenu, OpenScaleFolderRunsNoShellOnTheFolderName)
+{
+    FakeXdgOpen xdgOpen;
+    MajorOnD t;
+    t.editor().platformServices.folderOpener = std::make_unique<PlatformSeams::SystemFolderOpener>();
+
+    // A shell reading the name would make this file in its working folder.
+    const auto marker = juce::File::getCurrentWorkingDirectory().getChildFile ("scale-folder-injected");
+    marker.deleteFile();
+    const auto folder = xdgOpen.scratch.folder.getChildFile ("Scales $(touch scale-folder-injected) \"q\" `touch scale-folder-injected`");
+    ASSERT_TRUE (folder.createDirectory());
+    t.p().userScaleFolder = folder.getFullPathName();
+
+    t.panel().menuHandler (ScaleType1Panel::openScaleFolderId);
+    EXPECT_EQ (xdgOpen.recordedArguments().joinIntoString ("\n"), "1\n" + folder.getFullPathName());
+    EXPECT_FALSE (marker.exists());
+}
+#endif
+
+TEST (ScaleMenu, SetScaleFolderTakesOnlyAChosenFolderIntoTheSettings)
+{
+    MajorOnD t;
+    const auto chosen = t.scratch.folder.getChildFile ("Chosen");
+    writeScaleFile (chosen.getChildFile ("There.varnexscl"), {});
+    const auto before = t.p().userScaleFolder;
+
+    t.panel().menuHandler (ScaleType1Panel::setScaleFolderId);
+    ASSERT_EQ (t.chooser->requests.size(), 1u);
+    EXPECT_EQ (t.chooser->requests.back().flags, juce::FileBrowserComponent::canSelectDirectories);
+    EXPECT_EQ (t.chooser->requests.back().startLocation, t.scaleFolder().getParentDirectory());
+
+    // A file, or nothing, changes nothing.
+    t.chooser->choose (chosen.getChildFile ("There.varnexscl"));
+    t.panel().menuHandler (ScaleType1Panel::setScaleFolderId);
+    t.chooser->choose ({});
+    EXPECT_EQ (t.p().userScaleFolder, before);
+
+    t.panel().menuHandler (ScaleType1Panel::setScaleFolderId);
+    t.chooser->choose (chosen);
+    EXPECT_EQ (t.p().userScaleFolder, chosen.getFullPathName());
+    EXPECT_TRUE (t.p().getSettingsFile().loadFileAsString().contains (chosen.getFullPathName()));
+    EXPECT_TRUE (TestEnvironment::pumpMessagesUntil ([&t] { return t.listed() == "There"; }));
+}
+
+TEST (ScaleMenu, InitializeSetsEveryFlagRootCAndNoShiftAsUndoableChanges)
+{
+    MajorOnD t;
+    t.p().mainTree.setProperty ("Z_e", 1, nullptr);
+    TestEnvironment::pumpMessages (80);
+    auto& undo = t.p().undoManager;
+    undo.clearUndoHistory();
+
+    t.panel().menuHandler (ScaleType1Panel::initializeId);
+    EXPECT_EQ (t.flags(), allFlags);
+    EXPECT_EQ (t.panel().presetButton.getButtonText(), "Preset");
+    EXPECT_EQ (t.scaleTree()["sc_presetname"].toString(), "Preset");
+    EXPECT_EQ ((int) t.p().mainTree["Z_d"], 1);
+    EXPECT_EQ ((int) t.p().mainTree["Z_e"], 0);
+
+    // The next name refresh calls it what it is.
+    EXPECT_TRUE (TestEnvironment::pumpMessagesUntil ([&t] { return t.panel().presetButton.getButtonText() == "Chromatic"; }, 1000));
+
+    while (undo.canUndo())
+        undo.undo();
+
+    EXPECT_EQ (t.flags(), majorFlags);
+    EXPECT_FALSE (t.scaleTree().hasProperty ("sc_presetname"));
+}
