@@ -1,11 +1,17 @@
 # Helpers shared by the layer libraries, tests, tools and benchmarks.
 
+# The JUCE module headers as system headers: the framework's own warnings would bury ours.
+function(vure_use_juce_headers target)
+    target_include_directories(${target} SYSTEM PRIVATE $<TARGET_PROPERTY:VarnexVure,INCLUDE_DIRECTORIES>)
+endfunction()
+
 # Gives a target the JUCE module headers and the exact configuration the plug-in's shared code
 # was compiled with, without compiling the modules a second time.
 function(vure_use_juce target)
-    target_include_directories(${target} PRIVATE $<TARGET_PROPERTY:VarnexVure,INCLUDE_DIRECTORIES>)
+    vure_use_juce_headers(${target})
     target_compile_definitions(${target} PRIVATE $<TARGET_PROPERTY:VarnexVure,COMPILE_DEFINITIONS>)
     target_compile_options(${target} PRIVATE $<TARGET_PROPERTY:VarnexVure,COMPILE_OPTIONS>)
+    target_link_libraries(${target} PRIVATE vure_warning_flags)
     target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
     set_target_properties(${target} PROPERTIES
         POSITION_INDEPENDENT_CODE TRUE

@@ -4,6 +4,8 @@
 #include "QuietPeriod.h"
 #include "ScaleData.h"
 
+#include <array>
+
 /** The sequence data model that the engines read on every audio block.
 
     The GUI never writes its fields directly: every change arrives as an identifier and a value
@@ -104,6 +106,26 @@ public:
     RelaxedAtomic<bool> midiPatternSelect { false };
     RelaxedAtomic<int> midiPatternBase { 24 };
     RelaxedAtomic<int> midiTrigSampleTime { -1 };
+
+    /** Every trigger note of the block the input scan last found one in, at its sample, in buffer
+        order. Audio thread only: the scan writes it, the live engine takes it together with
+        midiTrigPending; midiTrigSampleTime is the last of them. */
+    struct MidiTriggerList
+    {
+        static constexpr int capacity = 1024;
+
+        /** Keeps the newest when full: the last trigger of a block is never the one lost. */
+        void add (int samplePosition) noexcept
+        {
+            positions[(size_t) juce::jmin (count, capacity - 1)] = samplePosition;
+            count = juce::jmin (count + 1, capacity);
+        }
+
+        std::array<int, capacity> positions {};
+        int count = 0;
+    };
+
+    MidiTriggerList midiTriggers;
     RelaxedAtomic<bool> patternChangePending { false };
 
     /** The pattern whose lanes the main tree holds (message thread). The pattern switch and the

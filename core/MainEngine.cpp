@@ -197,10 +197,31 @@ void MainEngine::process (juce::MidiBuffer& out, const juce::Optional<juce::Audi
         flushOrphanedNotes (out);
     }
 
-    auto trigger = model.midiTrigPending.exchange (false);
-    const auto triggerTime = juce::jlimit (startSample, numSamples - 1, model.midiTrigSampleTime.get());
+    takeTriggers (startSample, numSamples);
+    processPlaying (out, startPpq, bpm, startSample, numSamples - startSample);
+}
 
-    processPlaying (out, startPpq, bpm, startSample, numSamples - startSample, trigger, triggerTime);
+void MainEngine::takeTriggers (int startSample, int numSamples)
+{
+    auto& model = *globalData;
+    numTriggers = 0;
+
+    if (! model.midiTrigPending.exchange (false))
+        return;
+
+    // In buffer order, so ascending; notes before a count-in's end play where it ends. Notes on
+    // one sample are one trigger, as a chord is one step.
+    const auto& list = model.midiTriggers;
+
+    for (int i = 0; i < list.count; ++i)
+    {
+        const auto at = juce::jlimit (startSample, numSamples - 1, list.positions[(size_t) i]);
+
+        if (numTriggers == 0 || at > triggerTimes[(size_t) numTriggers - 1])
+            triggerTimes[(size_t) numTriggers++] = at;
+    }
+
+    model.midiTriggers.count = 0;
 }
 
 void MainEngine::processBypassed (juce::MidiBuffer& out, const juce::Optional<juce::AudioPlayHead::PositionInfo>& position, int numSamples)
@@ -233,8 +254,7 @@ void MainEngine::processStopped (juce::MidiBuffer& out, int numSamples)
     heldNotes.clear();
 }
 
-void MainEngine::processPlaying (juce::MidiBuffer& out, double ppq, double bpm, int startSample, int numSamples,
-                                 bool& triggerPending, int triggerTime)
+void MainEngine::processPlaying (juce::MidiBuffer& out, double ppq, double bpm, int startSample, int numSamples)
 {
     auto& model = *globalData;
 
@@ -249,18 +269,22 @@ void MainEngine::processPlaying (juce::MidiBuffer& out, double ppq, double bpm, 
     const auto beatsPerSample = bpm / 60.0 / sampleRate;
     const auto capacity = (int) phaseBuffer.getNumSamples();
 
+    auto nextTrigger = 0;
+
     // A host block longer than the prepared maximum is played in slices that fit the buffers.
     for (int done = 0; done < numSamples;)
     {
         const auto n = juce::jmin (capacity, numSamples - done);
         const auto sliceStart = startSample + done;
 
-        if (triggerPending && (triggerTime < sliceStart + n || done + n >= numSamples))
-        {
-            context.midiTrigPending = true;
-            context.midiTrigSampleTime = juce::jmax (triggerTime - sliceStart, 0);
-            triggerPending = false;
-        }
+        // Each slice takes the triggers that fall in it, at their places in the slice.
+        auto inSlice = 0;
+
+        while (nextTrigger < numTriggers && triggerTimes[(size_t) nextTrigger] < sliceStart + n)
+            sliceTriggers[(size_t) inSlice++] = triggerTimes[(size_t) nextTrigger++] - sliceStart;
+
+        context.midiTriggers = sliceTriggers.data();
+        context.numMidiTriggers = inSlice;
 
         const auto slicePpq = ppq + (double) done * beatsPerSample;
 

@@ -78,7 +78,8 @@ public:
 
 private:
     void processStopped (juce::MidiBuffer& out, int numSamples);
-    void processPlaying (juce::MidiBuffer& out, double ppq, double bpm, int startSample, int numSamples, bool& triggerPending, int triggerTime);
+    void processPlaying (juce::MidiBuffer& out, double ppq, double bpm, int startSample, int numSamples);
+    void takeTriggers (int startSample, int numSamples);
     void processSlice (juce::MidiBuffer& out, double ppq, double bpm, int numSamples);
     void flushOrphanedNotes (juce::MidiBuffer& out);
     void mirrorContext();
@@ -100,6 +101,12 @@ private:
     GlobalData* globalData;
 
     RowEngineContext context;
+
+    /** The block's trigger notes (Midi Trig advance): distinct samples, ascending, and the share of
+        the slice being played, counted from the slice's start. */
+    std::array<int, GlobalData::MidiTriggerList::capacity> triggerTimes {};
+    std::array<int, GlobalData::MidiTriggerList::capacity> sliceTriggers {};
+    int numTriggers = 0;
 
     /** Events of a slice that starts inside the host block, moved into place afterwards. */
     juce::MidiBuffer sliceMidi;

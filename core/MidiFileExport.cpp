@@ -265,10 +265,7 @@ namespace
 //==============================================================================
 MidiFileExport::MidiFileExport (const juce::File& parentFolder) : parent (parentFolder) {}
 
-MidiFileExport::~MidiFileExport()
-{
-    removePrivateFolder();
-}
+MidiFileExport::~MidiFileExport() = default;
 
 void MidiFileExport::setParentFolder (const juce::File& parentFolder)
 {
@@ -280,8 +277,15 @@ juce::MemoryBlock MidiFileExport::createFileData (const juce::MidiMessageSequenc
 {
     juce::MidiMessageSequence track (sequence);
 
-    // Added after the events already at tick 0, so the tempo comes first.
-    track.addEvent (juce::MidiMessage::textMetaEvent (3, trackName), 0.0);
+    // The track name follows the tempo and every other event the file puts at tick 0: normally the
+    // first step's controller and note-on, which the engine places a sample after the start.
+    auto nameTime = 0.0;
+
+    for (const auto* event : track)
+        if (juce::roundToInt (event->message.getTimeStamp()) <= 0)
+            nameTime = juce::jmax (nameTime, event->message.getTimeStamp());
+
+    track.addEvent (juce::MidiMessage (juce::MidiMessage::textMetaEvent (3, trackName), nameTime));
 
     juce::MidiFile file;
     file.setTicksPerQuarterNote (ticksPerQuarterNote);

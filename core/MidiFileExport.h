@@ -8,8 +8,9 @@
     The file lives in a folder of its own for this plug-in instance inside the system's temporary
     folder, made on first use with rights for its owner only. It is written to a fresh, exclusively
     created file beside it and then renamed over "file.mid", so the host never sees half a file and
-    a link planted under either name cannot redirect the write elsewhere. The folder and its file
-    are removed when the instance goes.
+    a link planted under either name cannot redirect the write elsewhere. The file stays until the
+    instance's next export, also when the instance goes: a host may refer to the dropped file
+    rather than copy it, and removing the plug-in must not take the clip away.
 
     Message thread.
 */
@@ -25,7 +26,8 @@ public:
     ~MidiFileExport();
 
     /** The bytes of the file for a rendered sequence: format 1, one track, 960 ticks per quarter
-        note; the track-name event "Pattern Data" at tick 0, after the events already there. */
+        note; the track-name event "Pattern Data" at tick 0, after every event the file puts at
+        tick 0. */
     static juce::MemoryBlock createFileData (const juce::MidiMessageSequence& sequence);
 
     /** Writes "file.mid" for the sequence, whole or not at all. Returns the file, or an invalid

@@ -321,9 +321,12 @@ void MidiFileGenerator::generate (int bars)
 
         const auto blockSize = (int) phaseBuffer.getNumSamples();
 
-        // In 64 bits: many bars at a low tempo and a high rate pass 2^31 samples.
-        const auto samplesPerQuarterNote = (juce::int64) ((double) (60.0f / fileTempo) * sampleRate);
-        const auto barSamples = 4 * (juce::int64) bars * samplesPerQuarterNote;
+        // Exactly the bars' length, as the host plays them: every sample that starts before their
+        // end (a whole number of samples per quarter note would drop up to a sample a beat, and
+        // with it the last step of a long export at a fast clock). In 64 bits: many bars at a low
+        // tempo and a high rate pass 2^31 samples.
+        const auto exactBarSamples = 4.0 * bars * 60.0 / hostTempo * sampleRate;
+        const auto barSamples = (juce::int64) std::ceil (exactBarSamples - 1.0e-6);
         const auto quarterNotesPerSample = 1.0 / (sampleRate / ((double) fileTempo / 60.0));
 
         // The bars are rendered as a host would play them from the start, block after block; no

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 
 /** A pattern-select note that the audio thread hands to the message thread. */
 struct MidiInEvent
@@ -13,8 +14,11 @@ struct MidiInEvent
 /** Fixed-size single-producer single-consumer queue of MidiInEvent.
 
     The audio thread pushes, processor timer 1 pops; neither side locks, waits or allocates.
-    Should the queue ever fill up, the newest event is kept in a one-slot overflow that the
-    consumer reads last, so the latest selection always arrives.
+    Events come out in the order they went in, except that when the queue is full the newest event
+    waits in a one-slot overflow, replacing any older one there. While the overflow holds an event
+    every newer one goes there too, never into a slot the consumer has freed meanwhile: the
+    overflow is always newer than every queued event, so the consumer, which reads it last, always
+    ends on the latest selection.
 */
 class MidiInQueue
 {
@@ -27,10 +31,9 @@ public:
         const auto write = writeIndex.load (std::memory_order_relaxed);
         const auto next = (write + 1) % slotCount;
 
-        if (next == readIndex.load (std::memory_order_acquire))
+        if (overflow.load (std::memory_order_acquire) != emptyOverflow || next == readIndex.load (std::memory_order_acquire))
         {
-            overflowNote.store (event.note, std::memory_order_relaxed);
-            overflowType.store (event.type, std::memory_order_release);
+            overflow.store (pack (event), std::memory_order_release);
             return;
         }
 
@@ -50,26 +53,41 @@ public:
             return true;
         }
 
-        const auto type = overflowType.exchange (0, std::memory_order_acquire);
+        // Type and note travel in one word, so an event replaced while it is taken is never torn.
+        const auto packed = overflow.exchange (emptyOverflow, std::memory_order_acq_rel);
 
-        if (type == 0)
+        if (packed == emptyOverflow)
             return false;
 
-        event = { type, overflowNote.load (std::memory_order_relaxed) };
+        event = unpack (packed);
         return true;
     }
 
     bool isEmpty() const noexcept
     {
         return readIndex.load (std::memory_order_acquire) == writeIndex.load (std::memory_order_acquire)
-               && overflowType.load (std::memory_order_acquire) == 0;
+               && overflow.load (std::memory_order_acquire) == emptyOverflow;
     }
 
 private:
     static constexpr int slotCount = capacity + 1;
+    static constexpr std::uint64_t emptyOverflow = 0;
+
+    // The high word marks a held event, so an event of type 0 is still told from an empty slot.
+    static std::uint64_t pack (MidiInEvent e) noexcept
+    {
+        return (std::uint64_t { 1 } << 63) | ((std::uint64_t) (std::uint32_t) e.type << 32) | (std::uint32_t) e.note;
+    }
+
+    static MidiInEvent unpack (std::uint64_t packed) noexcept
+    {
+        return { (int) (std::uint32_t) ((packed >> 32) & 0x7fffffffu), (int) (std::uint32_t) packed };
+    }
+
     std::array<MidiInEvent, (size_t) slotCount> slots {};
     std::atomic<int> writeIndex { 0 };
     std::atomic<int> readIndex { 0 };
-    std::atomic<int> overflowNote { 0 };
-    std::atomic<int> overflowType { 0 };
+    std::atomic<std::uint64_t> overflow { emptyOverflow };
+
+    static_assert (std::atomic<std::uint64_t>::is_always_lock_free, "the overflow slot must be lock-free");
 };

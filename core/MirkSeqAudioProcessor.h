@@ -96,8 +96,10 @@ public:
     juce::ValueTree mainTree { SeqIds::mainTree };
     juce::Identifier rowOrderId { SeqIds::rowOrder };
     MidiInQueue midiInQueue;
-    MidiFileGenerator midiFileGenerator;
+
+    /** Built before the generator that keeps a reference to it, and destroyed after it. */
     GlobalData globalData;
+    MidiFileGenerator midiFileGenerator;
     float laneDefaultValues[Lanes::count];
     int copySourceIndex = -1;
 
@@ -161,7 +163,7 @@ private:
     void migrateLegacyLanes (const juce::XmlElement& storedMainTree);
     void storeShownLanes (juce::ValueTree tree);
     void storePattern (juce::ValueTree tree, int pattern);
-    void refreshParameterValues (juce::ValueTree parameterTree) const;
+    void refreshParameterValues (juce::ValueTree parameters) const;
     void copyLaneInto (juce::ValueTree target, const juce::ValueTree& snapshot, int laneIndex) const;
     std::unique_ptr<juce::XmlElement> storedFormOfMainTree (const juce::ValueTree& tree) const;
     static juce::ValueTree snapshotIn (const juce::ValueTree& tree, juce::int64 pattern);

@@ -86,6 +86,7 @@ void MirkSeqAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buff
 void MirkSeqAudioProcessor::scanMidiInput (const juce::MidiBuffer& incoming)
 {
     const auto base = globalData.midiPatternBase.get();
+    auto firstTrigger = true;
 
     for (const auto metadata : incoming)
     {
@@ -107,6 +108,11 @@ void MirkSeqAudioProcessor::scanMidiInput (const juce::MidiBuffer& incoming)
 
         if (! inWindow && globalData.advanceMode.get() == 2)
         {
+            // Triggers of an earlier block that no playing block took give way to this block's.
+            if (std::exchange (firstTrigger, false))
+                globalData.midiTriggers.count = 0;
+
+            globalData.midiTriggers.add (metadata.samplePosition);
             globalData.midiTrigPending = true;
             globalData.midiTrigSampleTime = metadata.samplePosition;
         }

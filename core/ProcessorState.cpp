@@ -310,15 +310,15 @@ void MirkSeqAudioProcessor::storeShownLanes (juce::ValueTree tree)
         storePattern (tree, shown);
 }
 
-void MirkSeqAudioProcessor::refreshParameterValues (juce::ValueTree parameterTree) const
+void MirkSeqAudioProcessor::refreshParameterValues (juce::ValueTree parameters) const
 {
     // What copyState's flush would write: the parameter's current value wherever the tree differs.
     // The framework binds each parameter to the last child carrying its id.
     juce::StringArray seen;
 
-    for (int i = parameterTree.getNumChildren(); --i >= 0;)
+    for (int i = parameters.getNumChildren(); --i >= 0;)
     {
-        auto child = parameterTree.getChild (i);
+        auto child = parameters.getChild (i);
 
         if (! child.hasType (parameterType))
             continue;

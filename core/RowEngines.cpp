@@ -401,14 +401,14 @@ void RowEngineSet::liftLeadingSamples (float* ticks, int numSamples, bool reloca
     }
 }
 
-void RowEngineSet::runRows (RowEngineBase::Pass& pass, juce::MidiBuffer& out, std::vector<NoteEvent>& newNotes)
+void RowEngineSet::runRows (RowEngineBase::Pass& pass, juce::MidiBuffer& out, std::vector<NoteEvent>& newNotes, int triggerAt)
 {
     StepNote note;
 
     if (pass.advanceMode == 2 && pass.midiTrigger)
     {
         note.gate = true;
-        note.sampleOffset = positionInBlock (pass.context->midiTrigSampleTime, pass.numSamples);
+        note.sampleOffset = positionInBlock (triggerAt, pass.numSamples);
     }
 
     // The gate row first, so the others see its gate and offset and the CC row sends its message
@@ -440,14 +440,16 @@ void RowEngineSet::process (RowEngineContext& context, bool power, juce::dsp::Au
     pass.power = power;
     pass.context = &context;
 
-    const auto trigger = context.midiTrigPending;
-    context.midiTrigPending = false;
+    const auto* triggers = context.midiTriggers;
+    const auto numTriggers = triggers != nullptr ? context.numMidiTriggers : 0;
+    context.midiTriggers = nullptr;
+    context.numMidiTriggers = 0;
 
     liftLeadingSamples (ticks, numSamples, context.clockRelocated);
 
     if (pass.advanceMode == 2)
     {
-        pass.midiTrigger = trigger;
+        pass.midiTrigger = true;
         pass.segmentStart = 0;
         pass.segmentEnd = numSamples;
     }
@@ -497,7 +499,9 @@ void RowEngineSet::process (RowEngineContext& context, bool power, juce::dsp::Au
 
     if (pass.advanceMode == 2)
     {
-        runRows (pass, out, newNotes);
+        // Every trigger note is a step of its own, at its own sample.
+        for (int t = 0; t < numTriggers; ++t)
+            runRows (pass, out, newNotes, triggers[t]);
     }
     else if (segmentStart < numSamples)
     {

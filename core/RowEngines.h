@@ -34,14 +34,14 @@ struct StepNote
 */
 struct RowEngineContext
 {
-    float stepLengthSamples = 0.0f; // one clock step in samples (the engine sets it per block)
-    float swingRatio = 1.0f;        // the swing curve's ratio (the engine sets it per block)
-    bool oddStep = false;           // parity of the clock step (the gate row sets it)
-    int cycleCount = 0;             // completed sixteen-step cycles (the set counts them)
-    bool midiTrigPending = false;   // a trigger note for this block (the set consumes it)
-    int midiTrigSampleTime = -1;    // its sample position in the block
-    bool offline = false;           // the generator's rows: never post playing steps
-    bool clockRelocated = false;    // this block's clock does not continue the last one (start or jump)
+    float stepLengthSamples = 0.0f;    // one clock step in samples (the engine sets it per block)
+    float swingRatio = 1.0f;           // the swing curve's ratio (the engine sets it per block)
+    bool oddStep = false;              // parity of the clock step (the gate row sets it)
+    int cycleCount = 0;                // completed sixteen-step cycles (the set counts them)
+    const int* midiTriggers = nullptr; // trigger notes of this block: distinct samples, ascending
+    int numMidiTriggers = 0;           // how many (the set consumes them)
+    bool offline = false;              // the generator's rows: never post playing steps
+    bool clockRelocated = false;       // this block's clock does not continue the last one (start or jump)
 };
 
 /** The step clock of one block as both engines run it: the clock's phase for every sample,
@@ -245,6 +245,6 @@ public:
 
 private:
     void liftLeadingSamples (float* ticks, int numSamples, bool relocated) noexcept;
-    void runRows (RowEngineBase::Pass& pass, juce::MidiBuffer& out, std::vector<NoteEvent>& newNotes);
+    void runRows (RowEngineBase::Pass& pass, juce::MidiBuffer& out, std::vector<NoteEvent>& newNotes, int triggerAt = -1);
     void buildNote (const StepNote& note, const RowEngineContext& context, bool power, std::vector<NoteEvent>& newNotes) const;
 };

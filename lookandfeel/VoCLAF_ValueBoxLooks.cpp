@@ -39,6 +39,23 @@ namespace
         IconDrawing::stroke (g, IconPaths::upDownChevrons, box, colour, chevronStroke);
     }
 
+    // The global and CC boxes show their value dimmed when disabled, and their chevrons, in the
+    // right strip less 1 pixel at its left and 9.5 at its right, only while enabled.
+    juce::Colour valueColour (const BoxState& s)
+    {
+        return s.enabled ? s.text : juce::Colour (MirkSeq_ColorTheme::disabledValueTextColour);
+    }
+
+    void strokeStripChevrons (juce::Graphics& g, juce::Rectangle<float> strip, const BoxState& s)
+    {
+        if (! s.enabled)
+            return;
+
+        strip.removeFromLeft (1.0f);
+        strip.removeFromRight (9.5f);
+        strokeChevrons (g, strip, atAlpha (valueColour (s), s.fade));
+    }
+
     juce::String valueText (juce::Slider& slider)
     {
         return slider.getTextFromValue (slider.getValue());
@@ -128,8 +145,8 @@ void VoCLAF_CtrlBox::drawRotarySlider (juce::Graphics& g, int, int, int, int, fl
 {
     const auto s = stateOf (slider);
     auto valueArea = juce::Rectangle<float> (s.w, s.h);
-    auto right = valueArea.removeFromRight (20.0f);
-    const auto colour = s.enabled ? s.text : juce::Colour (MirkSeq_ColorTheme::disabledValueTextColour);
+    const auto right = valueArea.removeFromRight (20.0f);
+    const auto colour = valueColour (s);
 
     const auto prmid = StyleProperties::readInt (slider, StyleProperties::prmid, -1);
     if (const auto* outline = NumberOutlineDrawing::forCtrlBox (prmid, slider.getValue()))
@@ -145,12 +162,7 @@ void VoCLAF_CtrlBox::drawRotarySlider (juce::Graphics& g, int, int, int, int, fl
         drawGlyphText (g, valueText (slider), "Light", valueArea, colour, juce::Justification::centred, 36.0f);
     }
 
-    if (! s.enabled)
-        return;
-
-    right.removeFromLeft (1.0f);
-    right.removeFromRight (9.5f);
-    strokeChevrons (g, right, atAlpha (colour, s.fade));
+    strokeStripChevrons (g, right, s);
 }
 
 void VoCLAF_CtrlBoxCc::drawRotarySlider (juce::Graphics& g, int, int, int, int, float, float, float,
@@ -158,17 +170,10 @@ void VoCLAF_CtrlBoxCc::drawRotarySlider (juce::Graphics& g, int, int, int, int, 
 {
     const auto s = stateOf (slider);
     auto textArea = juce::Rectangle<float> (s.w, s.h);
-    auto right = textArea.removeFromRight (18.0f);
-    const auto colour = s.enabled ? s.text : juce::Colour (MirkSeq_ColorTheme::disabledValueTextColour);
+    const auto right = textArea.removeFromRight (18.0f);
 
-    drawGlyphText (g, valueText (slider), "Light", textArea, colour, juce::Justification::centred, 18.0f);
-
-    if (! s.enabled)
-        return;
-
-    right.removeFromLeft (1.0f);
-    right.removeFromRight (9.5f);
-    strokeChevrons (g, right, atAlpha (colour, s.fade));
+    drawGlyphText (g, valueText (slider), "Light", textArea, valueColour (s), juce::Justification::centred, 18.0f);
+    strokeStripChevrons (g, right, s);
 }
 
 void VoCLAF_Dirbox::drawRotarySlider (juce::Graphics& g, int, int, int, int, float, float, float,

@@ -4,6 +4,8 @@
 
 #include "EngineTestSupport.h"
 
+#include <thread>
+
 using namespace EngineTest;
 
 namespace
@@ -303,4 +305,89 @@ TEST (BlockProcessing, BypassEndsTheSoundingNotesAndResumesInStep)
         EXPECT_EQ (playedAfter[i].on, expectedAfter[i].on) << i;
         EXPECT_EQ (playedAfter[i].pitch, expectedAfter[i].pitch) << i;
     }
+}
+
+TEST (BlockProcessing, TheNewestSelectionComesLastAlsoAfterAnOverflow)
+{
+    HostHarness host;
+    host.prepare (48000.0, 512);
+    setTree (host, "Y_b", 1);
+    auto& queue = host.processor().midiInQueue;
+
+    // More selections than the queue holds: the newest waits in the overflow.
+    for (int block = 0; block < 40; ++block)
+    {
+        juce::MidiBuffer input;
+        for (int i = 0; i < 8; ++i)
+            input.addEvent (on (24 + (block * 8 + i) % 11), i); // patterns 0..10
+        host.processBlock (512, input);
+    }
+
+    // The message thread takes a few, freeing slots; then a newer selection arrives.
+    MidiInEvent event;
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE (queue.pop (event));
+
+    host.processBlock (512, notesIn ({ on (35) }));
+    drainQueue (host);
+    EXPECT_EQ (host.processor().mainTree.getProperty ("Y_a"), juce::var (11.0)) << "the stale overflow came last";
+}
+
+TEST (MidiInQueue, AProducerAndAConsumerOnTwoThreadsKeepTheOrderAndEndOnTheNewest)
+{
+    // The audio thread pushes numbered events, pausing now and then; the message thread pops them
+    // at its own pace. What comes out is in the order it went in (some may be dropped when the
+    // queue is full), and the last one out is the last one in.
+    MidiInQueue queue;
+    constexpr int total = 200000;
+    std::atomic<bool> producing { true };
+
+    std::thread producer ([&] {
+        juce::Random random (1);
+
+        for (int i = 1; i <= total; ++i)
+        {
+            queue.push ({ 1, i });
+
+            if (random.nextInt (64) == 0)
+                std::this_thread::yield();
+        }
+
+        producing = false;
+    });
+
+    int last = 0;
+    int outOfOrder = 0;
+    MidiInEvent event;
+    juce::Random random (2);
+
+    for (;;)
+    {
+        const auto finished = ! producing.load();
+
+        while (queue.pop (event))
+        {
+            outOfOrder += event.note <= last ? 1 : 0;
+            last = event.note;
+
+            if (random.nextInt (32) == 0)
+                std::this_thread::yield();
+        }
+
+        if (finished)
+            break;
+
+        std::this_thread::yield();
+    }
+
+    producer.join();
+
+    while (queue.pop (event))
+    {
+        outOfOrder += event.note <= last ? 1 : 0;
+        last = event.note;
+    }
+
+    EXPECT_EQ (outOfOrder, 0);
+    EXPECT_EQ (last, total);
 }

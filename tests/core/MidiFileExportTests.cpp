@@ -153,8 +153,9 @@ TEST (MidiFileExport, EventOrderRoundingAndRunningStatus)
     sequence.addEvent (juce::MidiMessage::noteOff (1, 62), 2.5);                  // to 2
     sequence.addEvent (juce::MidiMessage::noteOff (1, 64), 130.4);                // to 130: 128 later
 
-    // The tempo, the other events at tick 0, the track name, then the rest in time order; a
-    // status byte like the one before is left out; deltas are variable-length quantities.
+    // The tempo, the other events at tick 0 (also those that round to it), the track name, then
+    // the rest in time order; a status byte like the one before is left out; deltas are
+    // variable-length quantities.
     const juce::String expected =
         "4d546864"
         "00000006"
@@ -171,10 +172,10 @@ TEST (MidiFileExport, EventOrderRoundingAndRunningStatus)
         "00"
         "b04a05"
         "00"
+        "803c00"
+        "00"
         "ff030c"
         "5061747465726e2044617461"
-        "00"
-        "803c00"
         "02"
         "903e5a"
         "00"
@@ -234,19 +235,26 @@ TEST (MidiFileExport, TheFileLivesInAPrivateFolderOfTheInstanceInTheTemporaryFol
     EXPECT_EQ (namesIn (folder), juce::StringArray ("file.mid"));
 }
 
-TEST (MidiFileExport, TheFolderGoesWithTheInstance)
+TEST (MidiFileExport, TheFileOutlivesTheInstance)
 {
-    juce::File folder;
+    // A host may refer to the dropped file instead of copying it: removing the plug-in must not
+    // take the clip away.
+    juce::File file;
+    juce::MemoryBlock written;
 
     {
         HostHarness host;
         host.prepare (48000.0, 512);
+        EngineTest::setUpStepLanes (host);
         host.processor().midiFileGenerator.generate (1);
-        folder = host.processor().midiFileGenerator.writeMidiFile().getParentDirectory();
-        ASSERT_TRUE (folder.isDirectory());
+        file = host.processor().midiFileGenerator.writeMidiFile();
+        ASSERT_TRUE (file.existsAsFile());
+        written = contentsOf (file);
     }
 
-    EXPECT_FALSE (folder.exists());
+    EXPECT_TRUE (file.existsAsFile());
+    EXPECT_EQ (contentsOf (file), written);
+    file.getParentDirectory().deleteRecursively (false);
 }
 
 TEST (MidiFileExport, APlantedLinkCannotRedirectTheWrite)

@@ -257,6 +257,33 @@ TEST (MidiFileGenerator, TheRenderStopsAtTheEndOfTheBars)
     }
 }
 
+TEST (MidiFileGenerator, ALongExportKeepsItsLastStep)
+{
+    // 128 bars at 1/128: 16384 steps, each of them gated. At these tempi and rates a quarter note
+    // is not a whole number of samples; the bars are rendered to their exact length all the same.
+    struct Case
+    {
+        double rate, bpm;
+    };
+    const Case cases[] = { { 44100.0, 174.7 }, { 44100.0, 179.5 }, { 48000.0, 177.1 } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.rate) + " Hz, " + juce::String (c.bpm) + " BPM");
+        HostHarness host;
+        host.prepare (c.rate, 4096);
+        EngineTest::setUpStepLanes (host);
+        host.setParameter ("A_b", 13.0f);
+        tellHostTempo (host, c.bpm);
+
+        const auto events = exportBars (host, 128);
+        const auto ons = noteOnsOf (events);
+        ASSERT_EQ (ons.size(), 16384u);
+        EXPECT_NEAR (ons.back().tick, 128 * 3840.0 - 30.0, 0.5);
+        EXPECT_EQ (ons.back().message.getNoteNumber(), 24 + 15);
+    }
+}
+
 TEST (MidiFileGenerator, TheExportHoldsThePatternWhenThePowerIsOff)
 {
     HostHarness host;

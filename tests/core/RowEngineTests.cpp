@@ -339,7 +339,7 @@ TEST (RowEngines, MidiTriggersPlayTheNextStepsAtTheTriggerWhateverTheGateLane)
     }
 
     std::vector<TimedMidi> events;
-    const int triggerAt[] = { 100, 7, 511, 300 }; // after the note at 5 that they overwrite
+    const int triggerAt[] = { 100, 7, 511, 300 };
 
     for (int block = 0; block < 8; ++block)
     {
@@ -347,7 +347,6 @@ TEST (RowEngines, MidiTriggersPlayTheNextStepsAtTheTriggerWhateverTheGateLane)
 
         if (block % 2 == 1)
         {
-            input.addEvent (juce::MidiMessage::noteOn (1, 50, (juce::uint8) 90), 5);                    // overwritten
             input.addEvent (juce::MidiMessage::noteOn (3, 72, (juce::uint8) 90), triggerAt[block / 2]); // any channel
         }
 
@@ -370,6 +369,63 @@ TEST (RowEngines, MidiTriggersPlayTheNextStepsAtTheTriggerWhateverTheGateLane)
     // The slid note keeps sounding into the next one.
     EXPECT_GT (notes[1].off, notes[2].on);
     EXPECT_LT (notes[0].off, notes[1].on);
+}
+
+TEST (RowEngines, EveryTriggerNoteIsAStepAtItsOwnSampleWhateverTheBlockSize)
+{
+    // Thirty-two trigger notes 300 samples apart, a chord of two on the tenth, a pattern-select
+    // note in between that triggers nothing: the same 32 steps at the same samples in every
+    // block size, the pitch lane walking on by one step per trigger.
+    std::vector<int> expectedOn;
+
+    for (int i = 0; i < 32; ++i)
+        expectedOn.push_back (150 + 300 * i);
+
+    for (const int blockSize : { 1, 37, 256, 300, 1024, 4096 })
+    {
+        SCOPED_TRACE ("blocks of " + std::to_string (blockSize));
+        HostHarness host;
+        host.prepare (48000.0, juce::jmin (blockSize, 1024)); // 4096 is played in slices
+        setUpStepLanes (host);
+        host.setParameter ("A_g", 2.0f);
+
+        std::vector<TimedMidi> events;
+
+        for (juce::int64 start = 0; start < 32 * 300 + 200; start += blockSize)
+        {
+            juce::MidiBuffer input;
+
+            for (size_t i = 0; i < expectedOn.size(); ++i)
+            {
+                const auto at = expectedOn[i] - start;
+
+                if (at >= 0 && at < blockSize)
+                {
+                    input.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 90), (int) at);
+
+                    if (i == 9)
+                        input.addEvent (juce::MidiMessage::noteOn (2, 64, (juce::uint8) 90), (int) at);
+                }
+
+                if (at + 100 >= 0 && at + 100 < blockSize)
+                    input.addEvent (juce::MidiMessage::noteOn (1, 30, (juce::uint8) 90), (int) at + 100);
+            }
+
+            for (const auto m : host.processBlock (blockSize, input))
+                events.push_back ({ start + m.samplePosition, m.getMessage() });
+        }
+
+        const auto notes = notesOf (events);
+        ASSERT_EQ (notes.size(), expectedOn.size());
+
+        // A note that cuts the one before it on a block's first sample starts on its second, as
+        // every note does.
+        for (size_t i = 0; i < notes.size(); ++i)
+        {
+            EXPECT_NEAR ((double) notes[i].on, (double) expectedOn[i], 1.0) << i;
+            EXPECT_EQ (stepOfPitch (notes[i].pitch), (int) i % 16) << i;
+        }
+    }
 }
 
 TEST (RowEngines, ATriggerWhileStoppedPlaysAtTheFirstPlayingBlock)

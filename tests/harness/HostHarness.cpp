@@ -1,7 +1,5 @@
 #include "HostHarness.h"
 
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
-
 juce::Optional<juce::AudioPlayHead::PositionInfo> ScriptedPlayHead::getPosition() const
 {
     if (! state.hasPosition)

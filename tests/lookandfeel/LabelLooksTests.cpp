@@ -215,39 +215,49 @@ TEST (LabelLooks, ContactSheetsAndGoldenImages)
         EXPECT_TRUE (GuiBench::matchesGolden (strip (states, sheetBackground), "look-name-label"));
     }
 
-    {
-        GuiBench::ContactSheet sheet ("look-labels", 2);
+    // One sheet and one golden strip per look; every state at scale 1 and 2, enabled and not.
+    auto sheetFor = [&] (const juce::String& name, const std::function<void (std::function<void (const juce::String&, juce::Label&)>)>& fill) {
+        GuiBench::ContactSheet sheet ("look-" + name, 4);
         juce::Array<juce::Image> states;
-        auto add = [&] (const juce::String& caption, juce::Label& label, bool golden) {
-            sheet.add (caption, GuiBench::paintToImage (label, 1.0f, sheetBackground));
-            sheet.add (caption + " x2", GuiBench::paintToImage (label, 2.0f, sheetBackground));
-            if (golden)
-                states.add (GuiBench::paintToImage (label, 1.0f, sheetBackground));
-        };
+        fill ([&] (const juce::String& caption, juce::Label& label) {
+            for (bool enabled : { true, false })
+            {
+                label.setEnabled (enabled);
+                const auto image = GuiBench::paintToImage (label, 1.0f, sheetBackground);
+                sheet.add (caption + (enabled ? "" : ", disabled"), image);
+                sheet.add (caption + (enabled ? "" : ", disabled") + " x2", GuiBench::paintToImage (label, 2.0f, sheetBackground));
+                states.add (image);
+            }
+            label.setEnabled (true);
+        });
+        sheet.write();
+        EXPECT_TRUE (GuiBench::matchesGolden (strip (states, sheetBackground), "look-" + name));
+    };
 
+    sheetFor ("label", [&] (auto add) {
         LookedLabel<VoCLAF_Label> caption ("Midi File", 120, 24, text);
-        add ("Label, defaults", *caption, true);
+        add ("defaults", *caption);
         caption->getProperties().set (StyleProperties::fontsize, 0.8);
         caption->getProperties().set (StyleProperties::fontface, "Bold");
-        add ("Label, fontsize 0.8", *caption, false);
-        caption->setEnabled (false);
-        add ("Label, disabled", *caption, true);
-
+        add ("fontsize 0.8", *caption);
+    });
+    sheetFor ("midi-map-label", [&] (auto add) {
         LookedLabel<VoCLAF_MidiMapLabel> map ("MIDI PATTERN", 120, 24, text, juce::Justification::centred);
-        add ("MidiMapLabel", *map, true);
-
+        add ("defaults", *map);
+        map->getProperties().set (StyleProperties::fontsize, 0.4);
+        add ("fontsize 0.4", *map);
+    });
+    sheetFor ("label2", [&] (auto add) {
         LookedLabel<VoCLAF_Label2> scale ("Transpose", 120, 24, text);
-        add ("Label2, size 12", *scale, true);
+        add ("size 12", *scale);
         scale->getProperties().set (StyleProperties::size, 24.0);
         scale->setJustificationType (juce::Justification::bottomLeft);
-        add ("Label2, size 24, bottom", *scale, false);
-
+        add ("size 24, bottom", *scale);
+    });
+    sheetFor ("info-svg-label", [&] (auto add) {
         LookedLabel<VoCLAF_InfoSvgLabel> info ({}, 24, 24, juce::Colour (0xffc0c0c0));
-        add ("InfoSvgLabel", *info, true);
-
-        sheet.write();
-        EXPECT_TRUE (GuiBench::matchesGolden (strip (states, sheetBackground), "look-labels"));
-    }
+        add ("24 x 24", *info);
+    });
 
     {
         GuiBench::ContactSheet sheet ("look-tooltip-label", 1);

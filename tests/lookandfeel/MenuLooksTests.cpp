@@ -180,40 +180,47 @@ TEST (MenuLooks, MenuBoxDrawsItsLabelThirteenPointCentredWhateverTheLabelSays)
 TEST (MenuLooks, ContactSheetsAndGoldenImages)
 {
     GuiBench::ScopedVureLook vureLook;
-    GuiBench::ContactSheet sheet ("look-menus", 4);
-    juce::Array<juce::Image> states;
 
-    auto add = [&] (const juce::String& name, juce::ComboBox& box) {
+    // One sheet and one golden strip per look.
+    auto sheetFor = [] (const juce::String& name, juce::ComboBox& box, const std::function<juce::Image()>& extra = {}) {
+        GuiBench::ContactSheet sheet ("look-" + name, 3);
+        juce::Array<juce::Image> states;
         for (bool enabled : { true, false })
         {
             box.setEnabled (enabled);
             const auto image = GuiBench::paintToImage (box, 1.0f, sheetBackground);
-            sheet.add (name + (enabled ? "" : ", disabled"), image);
+            sheet.add (enabled ? "enabled" : "disabled", image);
             states.add (image);
         }
         box.setEnabled (true);
-        sheet.add (name + " x2", GuiBench::paintToImage (box, 2.0f, sheetBackground));
+        sheet.add ("x2", GuiBench::paintToImage (box, 2.0f, sheetBackground));
+        if (extra)
+        {
+            const auto image = extra();
+            sheet.add ("mouse held", image);
+            states.add (image);
+        }
+        sheet.write();
+        EXPECT_TRUE (GuiBench::matchesGolden (strip (states, sheetBackground), "look-" + name));
     };
 
     Menu<VoCLAF_Menu> menu (100, 30, 64);
-    add ("Menu", *menu);
+    sheetFor ("menu", *menu);
+
     Menu<VoCLAF_NoteMenu> note (80, 30, 128);
     note->setText ("C#3", juce::dontSendNotification);
-    add ("NoteMenu", *note);
+    sheetFor ("note-menu", *note);
+
     Menu<VoCLAF_MenuBox> box (120, 26);
     box->clear (juce::dontSendNotification);
     box->addItemList ({ "Clock", "Gate", "Midi Trig" }, 1);
     box->setSelectedId (3, juce::dontSendNotification);
-    add ("MenuBox", *box);
-
-    juce::SharedResourcePointer<HeldMenuBox> heldLook;
-    heldLook->held = true;
-    box->setLookAndFeel (&heldLook.get());
-    const auto held = GuiBench::paintToImage (*box, 1.0f, sheetBackground);
-    sheet.add ("MenuBox, held", held);
-    states.add (held);
-    box->setLookAndFeel (&box.look.get());
-
-    sheet.write();
-    EXPECT_TRUE (GuiBench::matchesGolden (strip (states, sheetBackground), "look-menus"));
+    sheetFor ("menu-box", *box, [&] {
+        juce::SharedResourcePointer<HeldMenuBox> heldLook;
+        heldLook->held = true;
+        box->setLookAndFeel (&heldLook.get());
+        const auto image = GuiBench::paintToImage (*box, 1.0f, sheetBackground);
+        box->setLookAndFeel (&box.look.get());
+        return image;
+    });
 }

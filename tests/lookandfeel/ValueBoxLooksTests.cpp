@@ -337,18 +337,25 @@ TEST (ValueBoxLooks, ContactSheetsAndGoldenImages)
         sheet.add (label + " x2", GuiBench::paintToImage (slider, 2.0f, sheetBackground));
     };
 
-    sheetFor ("step-size-boxes", 4, [&] (auto& sheet, auto& states) {
+    sheetFor ("step-size-box", 4, [&] (auto& sheet, auto& states) {
         for (int shown : { 1, 11, 16 })
         {
-            StepSizeBox<VoCLAF_StepSizebox> one (40, 46, shown);
-            addStates (sheet, states, *one, "box " + juce::String (shown));
+            StepSizeBox<VoCLAF_StepSizebox> box (40, 46, shown);
+            addStates (sheet, states, *box, "numeral " + juce::String (shown));
         }
+    });
+    sheetFor ("step-size-box2", 4, [&] (auto& sheet, auto& states) {
         for (int shown : { 1, 16 })
         {
-            StepSizeBox<VoCLAF_StepSizebox2> two (70, 30, shown);
-            addStates (sheet, states, *two, "box2 " + juce::String (shown));
-            StepSizeBox<VoCLAF_StepSizebox3> three (72, 32, shown);
-            addStates (sheet, states, *three, "box3 " + juce::String (shown));
+            StepSizeBox<VoCLAF_StepSizebox2> box (70, 30, shown);
+            addStates (sheet, states, *box, "numeral " + juce::String (shown));
+        }
+    });
+    sheetFor ("step-size-box3", 4, [&] (auto& sheet, auto& states) {
+        for (int shown : { 1, 16 })
+        {
+            StepSizeBox<VoCLAF_StepSizebox3> box (72, 32, shown);
+            addStates (sheet, states, *box, "numeral " + juce::String (shown));
         }
     });
 
@@ -367,18 +374,20 @@ TEST (ValueBoxLooks, ContactSheetsAndGoldenImages)
         }
     });
 
-    sheetFor ("small-value-boxes", 4, [&] (auto& sheet, auto& states) {
+    sheetFor ("ctrl-box-cc", 4, [&] (auto& sheet, auto& states) {
         Box<VoCLAF_CtrlBoxCc> cc (70, 30, 0, 128, 75, 1);
         cc.text ([] (double v) { return "CC " + juce::String ((int) v - 1); });
-        addStates (sheet, states, *cc, "CtrlBoxCc");
-
+        addStates (sheet, states, *cc, "CC 74");
+    });
+    sheetFor ("numbox2", 4, [&] (auto& sheet, auto& states) {
         Box<VoCLAF_Numbox2> numbox (60, 40, 0, 100, 42, 1);
-        addStates (sheet, states, *numbox, "Numbox2");
-
+        addStates (sheet, states, *numbox, "42");
+    });
+    sheetFor ("barbox", 4, [&] (auto& sheet, auto& states) {
         Box<VoCLAF_Barbox> barbox (100, 24, 1, 64, 4, 1);
         barbox.text ([] (double v) { return juce::String ((int) v) + " Bar"; });
         barbox->setColour (juce::Slider::backgroundColourId, juce::Colour (0xff2a2b30));
-        addStates (sheet, states, *barbox, "Barbox");
+        addStates (sheet, states, *barbox, "4 Bar");
     });
 
     sheetFor ("dir-box", 4, [&] (auto& sheet, auto& states) {

@@ -78,17 +78,28 @@ host_path() {
     if [ "$platform" = windows ]; then "$root/tools/windows/winpath.sh" "$1"; else printf '%s\n' "$1"; fi
 }
 
+# place_presets DOCUMENTS : the scenario's preset folder copied into the default preset folder
+# under the user's documents folder (nothing without a "presets" line).
+place_presets() {
+    [ -n "$presets" ] || return 0
+    local target="$1/Varnex Vure/Varnex Vure Presets"
+    mkdir -p "$target"
+    cp -R "$presets/." "$target/"
+}
+
 # host ARGS... : one run of vure-host as a new user would start it (no settings, no default
-# state), standard output and errors to the files in $out and $err.
+# state, only the scenario's presets), standard output and errors to the files in $out and $err.
 host() {
     if [ "$platform" = linux ]; then
         local home="$run_dir/home"
         rm -rf "$home"
         mkdir -p "$home/.config" "$home/.local/share"
+        place_presets "$home/Documents"
         env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
             timeout --kill-after=10 "$linux_time_limit" "$linux_host" --plugin "$linux_plugin" "$@" > "$out" 2> "$err"
     else
         "$root/tools/windows/wine.sh" "$display_prefix" --fresh-user
+        place_presets "$display_prefix/drive_c/users/$(id -un)/Documents"
         "$root/tools/windows/wine.sh" "$display_prefix" --display --time-limit "$wine_time_limit" \
             "$windows_host" --plugin "$(host_path "$windows_plugin")" "$@" > "$out" 2> "$err"
     fi
@@ -236,7 +247,7 @@ run_scenario() {
     scenario_name="$(basename "$file" .scenario)"
     scenario_failed=0
 
-    local state="" pending="" canvas=1205 bars=2 bpm=120 timesig=4/4 rate=48000 block=512
+    local state="" presets="" pending="" canvas=1205 bars=2 bpm=120 timesig=4/4 rate=48000 block=512
     local scenario_platforms="linux windows" keyword rest line
     local -a params=() actions=() expectations=() shots=()
     roll=0
@@ -254,6 +265,7 @@ run_scenario() {
             platforms) scenario_platforms="$rest" ;;
             pending) pending="${rest:-no reason given}" ;;
             state) state="$folder/$rest" ;;
+            presets) presets="$folder/$rest" ;;
             param) params+=(--param "$rest") ;;
             canvas) canvas="$rest" ;;
             play) bars="$rest" ;;
