@@ -128,6 +128,9 @@ public:
     void valueTreeChildRemoved (juce::ValueTree& parent, juce::ValueTree& child, int index) override;
     void valueTreeChildOrderChanged (juce::ValueTree& parent, int oldIndex, int newIndex) override;
 
+protected:
+    void undoableEditMade() override;
+
 private:
     /** Follows the parameter state tree (which the framework may replace) into its mirror. */
     class ParameterTreeFollower : public juce::ValueTree::Listener

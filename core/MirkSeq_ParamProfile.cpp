@@ -1,11 +1,134 @@
 #include "MirkSeq_ParamProfile.h"
 #include "ValueConversion.h"
 
+#include <cmath>
+
 namespace
 {
+    using ParsedText = MirkSeq_ParamProfile::ParsedText;
+    using ParseFunction = MirkSeq_ParamProfile::ParseFunction;
+
     juce::String floorText (float scaledValue)
     {
         return juce::String (ValueConversion::floorToInt (scaledValue));
+    }
+
+    /** The text without surrounding blanks and, when it ends so, without the unit (any case). */
+    juce::String withoutUnit (const juce::String& text, const juce::String& unit)
+    {
+        auto t = text.trim();
+
+        if (unit.isNotEmpty() && t.endsWithIgnoreCase (unit))
+            t = t.dropLastCharacters (unit.length()).trimEnd();
+
+        return t;
+    }
+
+    /** A whole text that reads as a decimal number, in any locale. */
+    std::optional<double> readNumber (const juce::String& text)
+    {
+        const auto t = text.trim();
+        auto p = t.getCharPointer();
+        const auto start = p;
+        const auto value = juce::CharacterFunctions::readDoubleValue (p);
+
+        if (p == start || ! p.isEmpty() || ! std::isfinite (value))
+            return {};
+
+        return value;
+    }
+
+    bool isWhole (double value) { return value == std::floor (value) && std::abs (value) < 1.0e6; }
+
+    /** Texts shown as a whole number n = value x scale + offset (rounded down) and a unit: the same
+        number typed, with or without the unit, means that value. */
+    ParseFunction numberIn (double scale, double offset, const char* unit, std::initializer_list<const char*> otherUnits = {})
+    {
+        return [scale, offset, unit, otherUnits = std::vector<const char*> (otherUnits)] (const juce::String& text) -> std::optional<ParsedText> {
+            auto number = readNumber (withoutUnit (text, unit));
+
+            for (const auto* other : otherUnits)
+                if (! number)
+                    number = readNumber (withoutUnit (text, other));
+
+            if (! number)
+                return {};
+
+            ParsedText parsed { (float) ((*number - offset) / scale), {} };
+
+            if (isWhole (*number))
+                parsed.shows = juce::String ((juce::int64) *number) + unit;
+
+            return parsed;
+        };
+    }
+
+    /** Texts that name an entry of a list, in any case and spacing. */
+    std::optional<ParsedText> nameIn (const juce::StringArray& names, const juce::String& text)
+    {
+        const auto squeezed = text.removeCharacters (" \t");
+
+        for (int i = 0; i < names.size(); ++i)
+            if (names[i].removeCharacters (" ").equalsIgnoreCase (squeezed))
+                return ParsedText { (float) i, names[i] };
+
+        return {};
+    }
+
+    ParseFunction namesFromList (juce::StringArray names)
+    {
+        return [names] (const juce::String& text) { return nameIn (names, text); };
+    }
+
+    /** "ON" and "OFF", or a number: at least a half is on. */
+    std::optional<ParsedText> readPower (const juce::String& text)
+    {
+        if (auto named = nameIn ({ "OFF", "ON" }, text))
+            return named;
+
+        if (const auto number = readNumber (text))
+            return ParsedText { *number >= 0.5 ? 1.0f : 0.0f, *number >= 0.5 ? "ON" : "OFF" };
+
+        return {};
+    }
+
+    /** "1/16" or its denominator alone, "16". */
+    ParseFunction clockFromList (juce::StringArray names)
+    {
+        return [names] (const juce::String& text) -> std::optional<ParsedText> {
+            if (auto named = nameIn (names, text))
+                return named;
+
+            if (const auto number = readNumber (text))
+                if (isWhole (*number))
+                    return nameIn (names, "1/" + juce::String ((juce::int64) *number));
+
+            return {};
+        };
+    }
+
+    /** "CC --" (none), or "CC n" or n alone for controller n 0..127. */
+    std::optional<ParsedText> readControllerNumber (const juce::String& text)
+    {
+        auto t = text.trim();
+
+        if (t.startsWithIgnoreCase ("CC"))
+            t = t.substring (2).trim();
+
+        if (t == "--")
+            return ParsedText { 0.0f, "CC --" };
+
+        if (const auto number = readNumber (t))
+        {
+            ParsedText parsed { (float) (*number + 1.0), {} };
+
+            if (isWhole (*number) && *number >= 0.0 && *number <= 127.0)
+                parsed.shows = "CC " + juce::String ((int) *number);
+
+            return parsed;
+        }
+
+        return {};
     }
 
     MirkSeq_ParamProfile::TextFunction percentOf (float scale, const char* suffix)
@@ -38,6 +161,7 @@ void MirkSeq_ParamProfile::makeMyParamProfiles()
     nonAutomatableIndexes.clear();
     discreteIndexes.clear();
     textFunctions.assign (numParameters, {});
+    parseFunctions.assign (numParameters, {});
 
     for (int i = 0; i < numParameters; ++i)
     {
@@ -60,23 +184,24 @@ void MirkSeq_ParamProfile::makeMyParamProfiles()
         float defaultValue;
         bool stepped;
         TextFunction text;
+        ParseFunction parse;
     };
 
     // clang-format off
     const Row rows[numParameters] =
     {
-        { "A_a", "Device Power",   0.0f,  1.0f,   1.0f, 1.0f,  true,  [] (float x, int) { return juce::String (x > 0.5f ? "ON" : "OFF"); } },
-        { "A_b", "Master Clock",   0.0f,  13.0f,  1.0f, 7.0f,  true,  nameFromList (clockNames) },
-        { "A_d", "Master Length",  0.0f,  1.0f,   0.0f, 0.5f,  false, percentOf (100.0f, "") },
-        { "A_f", "Swing",          -1.0f, 1.0f,   0.0f, 0.0f,  false, percentOf (100.0f, "%") },
-        { "A_h", "Global Octave",  0.0f,  4.0f,   1.0f, 2.0f,  true,  [] (float x, int) { return juce::String (ValueConversion::floorToInt (x) - 2) + " oct"; } },
-        { "A_i", "Global TP",      0.0f,  24.0f,  1.0f, 12.0f, true,  [] (float x, int) { return juce::String (ValueConversion::truncToInt (x) - 12); } },
-        { "A_g", "Advance Mode",   0.0f,  2.0f,   1.0f, 0.0f,  true,  nameFromList (modeNames) },
-        { "F_h", "Velo Row Min",   0.0f,  1.0f,   0.0f, 0.0f,  false, percentOf (127.0f, "") },
-        { "F_i", "Velo Row Max",   0.0f,  1.0f,   0.0f, 1.0f,  false, percentOf (127.0f, "") },
-        { "K_y", "CC Row CC Numb", 0.0f,  128.0f, 1.0f, 0.0f,  true,  [] (float x, int) { return x == 0.0f ? juce::String ("CC --") : "CC " + floorText (x - 1.0f); } },
-        { "K_h", "CC Row Min",     0.0f,  1.0f,   0.0f, 0.0f,  false, percentOf (127.0f, "") },
-        { "K_i", "CC Row Max",     0.0f,  1.0f,   0.0f, 1.0f,  false, percentOf (127.0f, "") },
+        { "A_a", "Device Power",   0.0f,  1.0f,   1.0f, 1.0f,  true,  [] (float x, int) { return juce::String (x > 0.5f ? "ON" : "OFF"); }, readPower },
+        { "A_b", "Master Clock",   0.0f,  13.0f,  1.0f, 7.0f,  true,  nameFromList (clockNames), clockFromList (clockNames) },
+        { "A_d", "Master Length",  0.0f,  1.0f,   0.0f, 0.5f,  false, percentOf (100.0f, ""), numberIn (100.0, 0.0, "", { "%" }) },
+        { "A_f", "Swing",          -1.0f, 1.0f,   0.0f, 0.0f,  false, percentOf (100.0f, "%"), numberIn (100.0, 0.0, "%") },
+        { "A_h", "Global Octave",  0.0f,  4.0f,   1.0f, 2.0f,  true,  [] (float x, int) { return juce::String (ValueConversion::floorToInt (x) - 2) + " oct"; }, numberIn (1.0, -2.0, " oct", { "oct" }) },
+        { "A_i", "Global TP",      0.0f,  24.0f,  1.0f, 12.0f, true,  [] (float x, int) { return juce::String (ValueConversion::truncToInt (x) - 12); }, numberIn (1.0, -12.0, "") },
+        { "A_g", "Advance Mode",   0.0f,  2.0f,   1.0f, 0.0f,  true,  nameFromList (modeNames), namesFromList (modeNames) },
+        { "F_h", "Velo Row Min",   0.0f,  1.0f,   0.0f, 0.0f,  false, percentOf (127.0f, ""), numberIn (127.0, 0.0, "") },
+        { "F_i", "Velo Row Max",   0.0f,  1.0f,   0.0f, 1.0f,  false, percentOf (127.0f, ""), numberIn (127.0, 0.0, "") },
+        { "K_y", "CC Row CC Numb", 0.0f,  128.0f, 1.0f, 0.0f,  true,  [] (float x, int) { return x == 0.0f ? juce::String ("CC --") : "CC " + floorText (x - 1.0f); }, readControllerNumber },
+        { "K_h", "CC Row Min",     0.0f,  1.0f,   0.0f, 0.0f,  false, percentOf (127.0f, ""), numberIn (127.0, 0.0, "") },
+        { "K_i", "CC Row Max",     0.0f,  1.0f,   0.0f, 1.0f,  false, percentOf (127.0f, ""), numberIn (127.0, 0.0, "") },
     };
     // clang-format on
 
@@ -92,5 +217,6 @@ void MirkSeq_ParamProfile::makeMyParamProfiles()
             discreteIndexes.add (i);
 
         textFunctions[(size_t) i] = row.text;
+        parseFunctions[(size_t) i] = row.parse;
     }
 }

@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class GlobalData;
@@ -17,6 +18,18 @@ class MirkSeq_ParamProfile
 {
 public:
     using TextFunction = std::function<juce::String (float, int)>;
+
+    /** What a typed text means: the plain value, and, for a text the parameter itself shows, that
+        text (so that it reads back exactly as typed, whatever the float rounding of the value). */
+    struct ParsedText
+    {
+        float value = 0.0f;
+        juce::String shows;
+    };
+
+    /** Reads the texts its parameter shows, and plain numbers in the unit it shows them in; no
+        value for a text that means nothing to it. */
+    using ParseFunction = std::function<std::optional<ParsedText> (const juce::String&)>;
 
     explicit MirkSeq_ParamProfile (GlobalData* model);
 
@@ -34,6 +47,7 @@ public:
     juce::Array<juce::NormalisableRange<float>> ranges;
     juce::Array<float> defaultValues;
     std::vector<TextFunction> textFunctions;
+    std::vector<ParseFunction> parseFunctions;
     juce::Array<int> nonAutomatableIndexes;
     juce::Array<int> discreteIndexes;
     juce::Array<int> versionHints;

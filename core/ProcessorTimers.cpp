@@ -98,7 +98,13 @@ void MirkSeqAudioProcessor::drainMidiInQueue()
         const auto current = ValueConversion::readFloat (mainTree.getProperty (patternId, 0));
 
         if (current != target)
+        {
             mainTree.setProperty (patternId, (double) target, nullptr);
+
+            // The switch is not in the history, so nothing recorded before it may be undone after
+            // it: an undo would write the old pattern's values into the new one.
+            undoManager.clearUndoHistory();
+        }
     }
 }
 
@@ -111,6 +117,12 @@ void MirkSeqAudioProcessor::postCommandToEditor (int commandId)
 void MirkSeqAudioProcessor::parameterChanged (const juce::String& parameterID, float newValue)
 {
     globalData.updateFromProperty (parameterID, newValue);
+}
+
+void MirkSeqAudioProcessor::undoableEditMade()
+{
+    treeEditsQuiet.restart();
+    startTimer (ProcessorTimerId::undoTransaction, treeEditsQuiet.getPeriodMs());
 }
 
 void MirkSeqAudioProcessor::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property)

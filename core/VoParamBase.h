@@ -4,6 +4,9 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <map>
+#include <memory>
+
 class GlobalData;
 
 /** The parameter half of the processor: the twelve automatable parameters, the one undo history
@@ -52,6 +55,38 @@ public:
 
     static constexpr int maxUndoUnits = 200;
     static constexpr int minUndoTransactions = 30;
+
+protected:
+    /** Called on the message thread after an edit of the editor's own went into the undo history. */
+    virtual void undoableEditMade() {}
+
+private:
+    /** Records the parameter changes the editor makes, and only those, into the undo history.
+
+        The parameters are not connected to the undo manager: host automation and state loads
+        change them all the time, on any thread, and none of that is the user's to undo. An edit
+        made with a control comes between a begin and an end of a change gesture (the framework's
+        attachments wrap every drag, click, wheel turn and typed value in one); at its end, the
+        change it made becomes one undoable action. */
+    class GestureRecorder : private juce::AudioProcessorParameter::Listener
+    {
+    public:
+        explicit GestureRecorder (VoParamBase& owner);
+        ~GestureRecorder() override;
+
+    private:
+        class ParameterEdit;
+
+        void parameterValueChanged (int, float) override {}
+        void parameterGestureChanged (int parameterIndex, bool gestureIsStarting) override;
+
+        VoParamBase& owner;
+        juce::Array<juce::AudioProcessorParameter*> parameters;
+        std::map<int, float> valuesAtGestureStart;
+        bool settingFromHistory = false;
+    };
+
+    std::unique_ptr<GestureRecorder> gestureRecorder;
 
     JUCE_DECLARE_NON_COPYABLE (VoParamBase)
 };

@@ -161,6 +161,105 @@ TEST (Parameters, ValueTexts)
     EXPECT_EQ (profiles.textFunctions[6](7.0f, 10), "Midi Trig");
 }
 
+TEST (Parameters, EveryShownTextReadsBackAsTheSameText)
+{
+    // A host that lets the user type a value hands the text back to the parameter: every text a
+    // parameter can show must come back showing the same.
+    HostHarness host;
+    auto& p = host.processor();
+    int checked = 0;
+
+    for (auto* parameter : p.getParameters())
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+        ASSERT_NE (ranged, nullptr);
+        const auto steps = ranged->getNumSteps();
+        const auto count = ranged->isDiscrete() ? steps : 4001;
+        juce::StringArray shown;
+
+        for (int k = 0; k < count; ++k)
+            shown.addIfNotAlreadyThere (ranged->getText ((float) k / (float) (count - 1), 0));
+
+        for (const auto& text : shown)
+        {
+            const auto value = ranged->getValueForText (text);
+            ranged->setValueNotifyingHost (value);
+            EXPECT_EQ (ranged->getText (ranged->getValue(), 0), text) << ranged->getParameterID();
+            ++checked;
+        }
+    }
+
+    EXPECT_GT (checked, 700);
+}
+
+TEST (Parameters, TypedTextsAndNumbersMeanWhatTheyShow)
+{
+    HostHarness host;
+    auto& p = host.processor();
+
+    struct Row
+    {
+        const char* id;
+        const char* typed;
+        const char* shows;
+    };
+    const Row rows[] = {
+        { "A_a", "ON", "ON" },
+        { "A_a", "off", "OFF" },
+        { "A_a", "0", "OFF" },
+        { "A_a", "1", "ON" },
+        { "A_b", "1/16", "1/16" },
+        { "A_b", "1/3", "1/3" },
+        { "A_b", "32", "1/32" },
+        { "A_b", " 1 / 128 ", "1/128" },
+        { "A_d", "75", "75" },
+        { "A_d", "12%", "12" },
+        { "A_d", "0", "0" },
+        { "A_d", "33.5", "33" },
+        { "A_d", "250", "100" },
+        { "A_f", "50%", "50%" },
+        { "A_f", "-25", "-25%" },
+        { "A_f", "-1%", "-1%" },
+        { "A_f", "0", "0%" },
+        { "A_h", "0 oct", "0 oct" },
+        { "A_h", "-2", "-2 oct" },
+        { "A_h", "1oct", "1 oct" },
+        { "A_i", "+5", "5" },
+        { "A_i", "-12", "-12" },
+        { "A_i", "0", "0" },
+        { "A_g", "Gate", "Gate" },
+        { "A_g", "midi trig", "Midi Trig" },
+        { "A_g", "Clock", "Clock" },
+        { "F_h", "63", "63" },
+        { "F_i", "100", "100" },
+        { "K_h", "1", "1" },
+        { "K_i", "126", "126" },
+        { "K_y", "CC 37", "CC 37" },
+        { "K_y", "CC --", "CC --" },
+        { "K_y", "0", "CC 0" },
+        { "K_y", "127", "CC 127" },
+    };
+
+    for (const auto& row : rows)
+    {
+        auto* parameter = p.parameterState.getParameter (row.id);
+        parameter->setValueNotifyingHost (parameter->getValueForText (row.typed));
+        EXPECT_EQ (parameter->getText (parameter->getValue(), 0), row.shows) << row.id << " typed \"" << row.typed << "\"";
+    }
+
+    // A text that means nothing to a parameter leaves it where it is.
+    for (const auto* junk : { "lots", "", "1/5", "Fast", "CC x", "5-" })
+    {
+        for (const auto* id : { "A_f", "A_b", "A_g", "K_y" })
+        {
+            auto* parameter = p.parameterState.getParameter (id);
+            const auto before = parameter->getText (parameter->getValue(), 0);
+            parameter->setValueNotifyingHost (parameter->getValueForText (junk));
+            EXPECT_EQ (parameter->getText (parameter->getValue(), 0), before) << id << " typed \"" << junk << "\"";
+        }
+    }
+}
+
 TEST (Parameters, ModelReceivesPlainValuesAndDefaults)
 {
     HostHarness host;

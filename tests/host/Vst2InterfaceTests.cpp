@@ -237,6 +237,35 @@ TEST_F (Vst2Interface, ShowsTheValueTextsOfHostValues)
     }
 }
 
+TEST_F (Vst2Interface, TypedTextsByNumberMeanWhatTheyShow)
+{
+    // effString2Parameter, sent by its number: the host hands over what the user typed.
+    struct Case
+    {
+        int index;
+        const char* typed;
+        const char* shows;
+    };
+    const Case cases[] = {
+        { 3, "50%", "50%" },
+        { 4, "0 oct", "0 oct" },
+        { 1, "1/16", "1/16" },
+        { 6, "Gate", "Gate" },
+        { 0, "OFF", "OFF" },
+        { 0, "ON", "ON" },
+        { 2, "25", "25" },
+        { 5, "-3", "-3" },
+        { 9, "CC 74", "CC 74" },
+    };
+
+    for (const auto& c : cases)
+    {
+        std::string text = c.typed;
+        EXPECT_EQ (host.dispatch (27, c.index, 0, text.data()), 1);
+        EXPECT_EQ (host.getParameterDisplay (c.index), c.shows) << parameterNames[c.index] << " typed " << c.typed;
+    }
+}
+
 TEST_F (Vst2Interface, SnapsSteppedParametersToTheirSteps)
 {
     host.setParameter (1, 0.52f); // 6.76 of 0..13

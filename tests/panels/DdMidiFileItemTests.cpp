@@ -195,6 +195,9 @@ TEST_F (DragItem, APressWritesTheRenderingWholeAndStartsOneCopyOnlyDragOfIt)
         ++namePosition;
     ASSERT_LT (namePosition, track.size());
     EXPECT_EQ (track[namePosition].tick, 0);
+    for (size_t i = namePosition + 1; i < track.size(); ++i)
+        EXPECT_GT (track[i].tick, 0) << "event " << i << " at tick 0 after the track name";
+    EXPECT_TRUE (SmfReader::isNoteOn (track[1])) << "the first step's note comes before the name";
 
     // The notes are the ones the host hears over the same bars.
     const auto exported = notesOf (smf);
