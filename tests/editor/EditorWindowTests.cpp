@@ -213,3 +213,28 @@ TEST (EditorWindow, ClosingSavesTheSizeAndScale)
     std::unique_ptr<MirkSeqAudioProcessorEditor> reopened (new MirkSeqAudioProcessorEditor (p, p.globalData, p.mainTree, p.undoManager, false));
     EXPECT_EQ (reopened->getWidth(), 1446);
 }
+
+TEST (EditorWindow, TheLookIsTheDefaultWhileAnEditorLives)
+{
+    HostHarness host;
+    auto& p = host.processor();
+
+    auto isVureLook = [] { return dynamic_cast<VoCLAF_Base*> (&juce::LookAndFeel::getDefaultLookAndFeel()) != nullptr; };
+
+    {
+        MirkSeqAudioProcessorEditor first (p, p.globalData, p.mainTree, p.undoManager, false);
+        EXPECT_TRUE (isVureLook());
+
+        {
+            // A second instance's editor closing leaves the first one its look.
+            HostHarness otherHost;
+            auto& q = otherHost.processor();
+            MirkSeqAudioProcessorEditor second (q, q.globalData, q.mainTree, q.undoManager, false);
+        }
+
+        EXPECT_TRUE (isVureLook());
+    }
+
+    // The last editor takes it away: the shared look is gone and must not stay the default.
+    EXPECT_FALSE (isVureLook());
+}
