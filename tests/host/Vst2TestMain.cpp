@@ -49,6 +49,14 @@ namespace
             HostPlatform::setEnvironmentVariable ("USERPROFILE", homeText);
             HostPlatform::setEnvironmentVariable ("APPDATA", (home / ".config").u8string());
 
+#if ! defined(_WIN32)
+            // Headless, as the unit tests are: without DISPLAY the plug-in's message thread would
+            // connect to ":0.0", and when whatever X server runs there goes away, Xlib ends the
+            // process from that thread while the test is inside the library. A name no server can
+            // have makes the connection fail at once.
+            HostPlatform::setEnvironmentVariable ("DISPLAY", ":vure-headless");
+#endif
+
             std::string error;
             loadedEntry() = Vst2Host::loadEntryPoint (library, pathToTest(), error);
             ASSERT_NE (loadedEntry(), nullptr) << error;

@@ -7,6 +7,11 @@
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/private-home/.config")
 set(private_home HOME=${WORK}/private-home XDG_CONFIG_HOME=${WORK}/private-home/.config XDG_DATA_HOME=${WORK}/private-home/.local/share)
+# Headless on Linux: the plug-in connects to DISPLAY (or ":0.0"), and an X server there that goes
+# away would end the host with it.
+if(NOT HOST_LAUNCHER)
+    list(APPEND private_home DISPLAY=:vure-headless)
+endif()
 
 function(run_host output_var)
     execute_process(
