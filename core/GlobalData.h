@@ -146,12 +146,16 @@ public:
 
     juce::CachedValue<float> seqmainValue;
     ScaleData scaleData;
+    /** Flipped once "Y_a" changes have been quiet for 10 ms; its listener (the processor) makes
+        the switch. */
     juce::Value patternSwitch;
     bool midiFileBusy = false;
     bool midiFileReady = false;
 
-private:
+    /** Runs from a "Y_a" change until patternSwitch flips. */
     static constexpr int switchTimerId = 0;
+
+private:
     QuietPeriod patternChangesQuiet { 10 };
 
     void changePattern (float value);

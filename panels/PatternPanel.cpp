@@ -119,21 +119,42 @@ void PatternPanel::generate()
         generator.generate (barsFor (barSizeBox.getValue()));
     }
 
+    renderWatchWait.restart();
     startTimer (renderWatchTimer, renderWatchMs);
 }
 
 void PatternPanel::timerCallback (int timerId)
 {
+    // A framework timer's first countdown runs from the timer thread's last wake, so it may fire
+    // early: each step waits out what is left of its own period.
     if (timerId == renderWatchTimer)
     {
-        if (! globalData.midiFileBusy)
+        if (const auto wait = renderWatchWait.remainingMs(); wait > 0)
         {
-            stopTimer (renderWatchTimer);
-            startTimer (dragItemTimer, dragItemDelayMs);
+            startTimer (renderWatchTimer, wait);
+            return;
         }
+
+        if (globalData.midiFileBusy)
+        {
+            if (getTimerInterval (renderWatchTimer) != renderWatchMs)
+                startTimer (renderWatchTimer, renderWatchMs);
+
+            return;
+        }
+
+        stopTimer (renderWatchTimer);
+        dragItemWait.restart();
+        startTimer (dragItemTimer, dragItemDelayMs);
     }
     else if (timerId == dragItemTimer)
     {
+        if (const auto wait = dragItemWait.remainingMs(); wait > 0)
+        {
+            startTimer (dragItemTimer, wait);
+            return;
+        }
+
         stopTimer (dragItemTimer);
         dragItem.setEnabled (globalData.midiFileReady);
     }

@@ -5,6 +5,7 @@
 
 #include "core/GlobalData.h"
 #include "core/NoteDispHandler.h"
+#include "core/QuietPeriod.h"
 #include "lookandfeel/AnimatedControls.h"
 #include "lookandfeel/VoCLAF_TextButtonLooks.h"
 #include "lookandfeel/VoCLAF_ValueBoxLooks.h"
@@ -77,6 +78,9 @@ public:
 private:
     juce::ValueTree mainTree;
     GlobalData& globalData;
+
+    /** Since the click on generate, and since the rendering was found finished. */
+    QuietPeriod renderWatchWait { renderWatchMs }, dragItemWait { dragItemDelayMs };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PatternPanel)
 };

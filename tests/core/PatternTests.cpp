@@ -71,7 +71,7 @@ TEST (PatternSwitch, EditsInsideTheSwitchWindowStayWithThePatternShown)
     EXPECT_FLOAT_EQ (recordStep (p, 'C', 1, 2), 0.33f);
     EXPECT_FLOAT_EQ (recordStep (p, 'C', 4, 2), 0.26f);
 
-    letPatternSwitchHappen();
+    letPatternSwitchHappen (p);
 
     EXPECT_FLOAT_EQ (snapStep (p, 1, "C_stp3"), 0.33f);
     EXPECT_FLOAT_EQ (treeStep (p, "C_c2"), 0.26f);
@@ -87,7 +87,7 @@ TEST (PatternSwitch, TwoQuickChangesMakeOneSwitchFromThePatternShown)
 
     setMain (p, "Y_a", 3);
     setMain (p, "Y_a", 7);
-    letPatternSwitchHappen();
+    letPatternSwitchHappen (p);
 
     EXPECT_FLOAT_EQ (snapStep (p, 0, "D_stp4"), 0.6f);
     EXPECT_EQ (snapshot (p, 3).getNumProperties(), 0);
@@ -115,7 +115,7 @@ TEST (PatternSwitch, MidiNoteSwitchKeepsEditsMadeBeforeTheQueueIsDrained)
     EXPECT_FLOAT_EQ (recordStep (p, 'E', 9, 5), 1.0f);
 
     TestEnvironment::pumpMessagesUntil ([&p] { return p.globalData.shownPattern.get() == 9; });
-    letPatternSwitchHappen();
+    letPatternSwitchHappen (p);
 
     EXPECT_EQ ((int) (double) p.mainTree.getProperty ("Y_a"), 9);
     EXPECT_FLOAT_EQ (snapStep (p, 2, "E_stp6"), 0.45f);
@@ -190,7 +190,7 @@ TEST (PatternOperations, ClearingTheTargetOfAPendingSwitchKeepsTheLanesShown)
     p.clearSnapshot (5);
     EXPECT_FLOAT_EQ (recordStep (p, 'C', 0, 0), 0.8f);
 
-    letPatternSwitchHappen();
+    letPatternSwitchHappen (p);
     EXPECT_FLOAT_EQ (snapStep (p, 0, "C_stp1"), 0.8f);
     EXPECT_FLOAT_EQ (treeStep (p, "C_c0"), 0.26f);
 }
@@ -231,7 +231,7 @@ TEST (PatternOperations, CopyOntoThePatternAboutToBeShownLeavesTheShownLanesAlon
     p.copySnapshot (8, 2);
     EXPECT_FLOAT_EQ (recordStep (p, 'C', 0, 0), 0.5f);
 
-    letPatternSwitchHappen();
+    letPatternSwitchHappen (p);
     EXPECT_FLOAT_EQ (treeStep (p, "C_c0"), 0.4f);
     EXPECT_FLOAT_EQ (snapStep (p, 0, "C_stp1"), 0.5f);
 }

@@ -28,7 +28,10 @@ namespace
     /** A processor whose start-up timers have all run. */
     struct SettledHost
     {
-        SettledHost() { TestEnvironment::pumpMessages (600); }
+        SettledHost()
+        {
+            EXPECT_TRUE (TestEnvironment::pumpMessagesUntil ([this] { return ! anyLoadTimerRunning (p); }));
+        }
         HostHarness host;
         MirkSeqAudioProcessor& p = host.processor();
     };
@@ -56,7 +59,7 @@ TEST (StateLoad, RefusedBlobsChangeNothingAndStartNoTimer)
 {
     SettledHost s;
     setMain (s.p, "Y_a", 0);
-    letPatternSwitchHappen();
+    letPatternSwitchHappen (s.p);
     TestEnvironment::pumpMessages (150);
 
     const juce::String deep = juce::String::repeatedString ("<a>", 200) + juce::String::repeatedString ("</a>", 200);

@@ -5,13 +5,52 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
+
 /** Helpers shared by the state, pattern, snapshot and undo tests. */
 namespace StateTest
 {
-    /** Long enough for "Y_a"'s 10 ms switch timer and the value listener that follows it. */
-    inline void letPatternSwitchHappen()
+    /** Runs the message loop until none of these timers of the processor is running. Their periods
+        are lower bounds: on a loaded machine the timer thread may run them much later. */
+    inline bool waitForTimers (MirkSeqAudioProcessor& p, std::initializer_list<int> timerIds)
     {
-        TestEnvironment::pumpMessages (40);
+        return TestEnvironment::pumpMessagesUntil ([&p, timerIds] {
+            return std::none_of (timerIds.begin(), timerIds.end(), [&p] (int id) { return p.isTimerRunning (id); });
+        });
+    }
+
+    /** Waits until the start-up's and the last load's timers that change the undo history have run. */
+    inline void letUndoTimersRun (MirkSeqAudioProcessor& p)
+    {
+        EXPECT_TRUE (waitForTimers (p, { ProcessorTimerId::clearUndoHistory, ProcessorTimerId::undoTransaction }));
+    }
+
+    /** Told in the same message as the processor, which makes the switch there, when the pattern
+        switch value flips. */
+    struct PatternSwitchWatcher : juce::Value::Listener
+    {
+        explicit PatternSwitchWatcher (MirkSeqAudioProcessor& p) : value (p.globalData.patternSwitch) { value.addListener (this); }
+        ~PatternSwitchWatcher() override { value.removeListener (this); }
+        void valueChanged (juce::Value&) override { told = true; }
+
+        juce::Value& value;
+        bool told = false;
+    };
+
+    /** Waits until the switch that the last "Y_a" changes started has been made: the switch timer
+        gathers changes for 10 ms, then flips the switch value, whose listeners are told by a message
+        of their own. Returns at once when no switch is on its way. */
+    inline void letPatternSwitchHappen (MirkSeqAudioProcessor& p)
+    {
+        PatternSwitchWatcher watcher (p);
+        const auto gathering = [&p] { return p.globalData.isTimerRunning (GlobalData::switchTimerId); };
+
+        if (! gathering())
+            return;
+
+        EXPECT_TRUE (TestEnvironment::pumpMessagesUntil ([&] { return watcher.told && ! gathering(); }))
+            << "the pattern switch was never made";
     }
 
     inline void setMain (MirkSeqAudioProcessor& p, const juce::Identifier& id, const juce::var& value)
@@ -23,7 +62,7 @@ namespace StateTest
     inline void selectPattern (MirkSeqAudioProcessor& p, int pattern)
     {
         setMain (p, "Y_a", pattern);
-        letPatternSwitchHappen();
+        letPatternSwitchHappen (p);
     }
 
     inline juce::ValueTree snapshot (MirkSeqAudioProcessor& p, int pattern)

@@ -6,13 +6,16 @@ using namespace StateTest;
 
 namespace
 {
+    /** The quiet time after which an edit closes its undo step. */
+    constexpr int quietPeriodMs = 50;
+
     /** Ten edits of one step through the undo manager, as a control drag makes them. Returns -1
         when the machine stalled so long that the edits were not spaced as asked. */
     int undoStepsForEditsSpacedByOnce (int milliseconds)
     {
         HostHarness host;
         auto& p = host.processor();
-        TestEnvironment::pumpMessages (200);
+        letUndoTimersRun (p);
         p.undoManager.clearUndoHistory();
 
         auto last = juce::Time::getMillisecondCounterHiRes();
@@ -28,12 +31,17 @@ namespace
             last = now;
             p.mainTree.setProperty ("C_c0", i / 20.0, &p.undoManager);
             TestEnvironment::pumpMessages (milliseconds);
+
+            // Past the quiet period the timer closes the step; the timer thread of a loaded
+            // machine may do so late, and the next edit waits for it.
+            if (milliseconds > quietPeriodMs)
+                letUndoTimersRun (p);
         }
 
-        if (milliseconds < 50 && longestGap >= 45.0)
+        if (milliseconds < quietPeriodMs && longestGap >= 45.0)
             return -1;
 
-        TestEnvironment::pumpMessages (100);
+        letUndoTimersRun (p);
 
         int steps = 0;
 
@@ -72,7 +80,7 @@ TEST (UndoGrouping, StateLoadsAndNewPresetClearTheHistory)
 {
     HostHarness host;
     auto& p = host.processor();
-    TestEnvironment::pumpMessages (200);
+    letUndoTimersRun (p);
 
     const auto editTwice = [&p] {
         p.mainTree.setProperty ("C_c2", 0.1, &p.undoManager);
@@ -87,12 +95,12 @@ TEST (UndoGrouping, StateLoadsAndNewPresetClearTheHistory)
     EXPECT_FALSE (p.undoManager.canUndo());
 
     // Whatever the load's own changes recorded meanwhile, the history is cleared again 100 ms on.
-    TestEnvironment::pumpMessages (150);
+    letUndoTimersRun (p);
     EXPECT_FALSE (p.undoManager.canUndo());
 
     editTwice();
     p.initPreset();
-    TestEnvironment::pumpMessages (150);
+    letUndoTimersRun (p);
     EXPECT_FALSE (p.undoManager.canUndo());
 }
 
@@ -118,7 +126,7 @@ TEST (UndoGrouping, HostAutomationStaysOutOfTheHistoryAndTheEditorsGesturesAreIn
 {
     HostHarness host;
     auto& p = host.processor();
-    TestEnvironment::pumpMessages (200);
+    letUndoTimersRun (p);
     p.undoManager.clearUndoHistory();
 
     // Five seconds of automation of every parameter, as a host sends it: nothing is recorded, on
@@ -166,7 +174,7 @@ TEST (UndoGrouping, AnUndoNeverReachesAcrossAPatternSwitchByMidi)
     HostHarness host;
     host.prepare (48000.0, 512);
     auto& p = host.processor();
-    TestEnvironment::pumpMessages (200);
+    letUndoTimersRun (p);
     p.mainTree.setProperty ("Y_b", 1, nullptr);
 
     // Pattern 3 holds 0.4 on the first pitch step; pattern 0, shown, is edited with a control.

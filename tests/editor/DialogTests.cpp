@@ -23,7 +23,7 @@ namespace
 
         bool ended()
         {
-            return TestEnvironment::pumpMessagesUntil ([this] { return result.has_value(); }, 500);
+            return TestEnvironment::pumpMessagesUntil ([this] { return result.has_value(); });
         }
 
         GuiBench::ScopedVureLook look;

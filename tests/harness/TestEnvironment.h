@@ -25,6 +25,7 @@ namespace TestEnvironment
     void pumpMessages (int milliseconds);
 
     /** Runs the message loop until the condition holds or the timeout passes; returns the
-        condition's last answer. */
-    bool pumpMessagesUntil (std::function<bool()> condition, int timeoutMilliseconds = 2000);
+        condition's last answer. The default timeout is generous: the wait ends as soon as the
+        condition holds, and a loaded machine may run timers and messages very late. */
+    bool pumpMessagesUntil (std::function<bool()> condition, int timeoutMilliseconds = 20000);
 }

@@ -53,7 +53,7 @@ namespace
         /** Lets "Y_a" changes reach the layouts: their 100 ms timers, which the bench's pump runs. */
         bool layoutsFollow (int index)
         {
-            return TestEnvironment::pumpMessagesUntil ([&] { return (bool) bothLight (index); }, 2000);
+            return TestEnvironment::pumpMessagesUntil ([&] { return (bool) bothLight (index); });
         }
 
         juce::Point<float> gridButton (int i) { return centreIn (bench, panel->patternGrid.buttons[(size_t) i]); }
