@@ -6,7 +6,6 @@
 
 namespace
 {
-    constexpr int rebuildTimerId = 0;
     constexpr int flagChangeDebounceMs = 30;
     constexpr int newScaleTreeDelayMs = 100;
     constexpr int lowestPitch = 24;

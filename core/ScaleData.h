@@ -62,6 +62,9 @@ public:
     int getNumScaleNotes() const;
 
     //==============================================================================
+    /** Runs from a change of the flags or of the scale tree until the lists are rebuilt. */
+    static constexpr int rebuildTimerId = 0;
+
     juce::ValueTree scaleTree;
     RelaxedAtomic<int> root { 0 };
     RelaxedAtomic<bool> rootShift { false };

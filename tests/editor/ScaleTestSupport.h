@@ -140,15 +140,26 @@ namespace ScaleTest
         ScaleType1Panel& panel() { return scalePanel->type1Panel; }
         juce::ValueTree scaleTree() { return p().mainTree.getChildWithName ("scaletree"); }
 
-        /** Lets ScaleData rebuild after a flag change and the next audio block take its lists. */
+        /** Lets ScaleData rebuild after a flag change and the next audio block take its lists. Past
+            the usual time, the wait goes on until the timers have run: a loaded machine may run
+            them late. */
         void letScaleSettle()
         {
             TestEnvironment::pumpMessages (60);
+            EXPECT_TRUE (TestEnvironment::pumpMessagesUntil ([this] { return ! scaleRebuildPending(); }));
             host.processBlock (64);
         }
 
         /** Waits for the section's start-up step (user scales, edit mode, keys and name). */
-        void letSectionStart() { TestEnvironment::pumpMessages (450); }
+        void letSectionStart()
+        {
+            TestEnvironment::pumpMessages (450);
+            EXPECT_TRUE (TestEnvironment::pumpMessagesUntil ([this] {
+                return ! panel().isTimerRunning (0) && ! panel().isTimerRunning (1) && ! scaleRebuildPending();
+            }));
+        }
+
+        bool scaleRebuildPending() { return p().globalData.scaleData.isTimerRunning (ScaleData::rebuildTimerId); }
 
         /** Runs the section's timer now, as its expiry would. */
         void fire (int timerId) { panel().timerCallback (timerId); }
