@@ -132,6 +132,8 @@ namespace
             item.setFileDrag (std::move (recorder));
         }
 
+        ~DragItem() override { removeExportFolder (p); }
+
         void render (int bars)
         {
             p.midiFileGenerator.reset();
