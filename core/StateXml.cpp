@@ -1,5 +1,8 @@
 #include "StateXml.h"
 
+#include <string_view>
+#include <unordered_set>
+
 namespace StateXml
 {
     namespace
@@ -92,13 +95,132 @@ namespace StateXml
             return digits > 0 && code != 0;
         }
 
-        /** Walks the whole text once before the parser sees it. Besides refusing declarations and
-        unknown references, it bounds the nesting (the parser recurses once per level), the number
-        of elements and the attributes per element (each is looked up linearly later). */
-        bool isAcceptableDocument (CharPointer p) noexcept
+        bool isSpace (juce::juce_wchar c) noexcept
+        {
+            return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+        }
+
+        void skipSpaces (CharPointer& p) noexcept
+        {
+            while (isSpace (*p))
+                ++p;
+        }
+
+        /** The characters of tag and attribute names, exactly as the framework's parser takes them. */
+        bool isNameChar (juce::juce_wchar c) noexcept
+        {
+            if (c < 160)
+                return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+                       || c == '_' || c == '-' || c == ':' || c == '.';
+
+            return juce::CharacterFunctions::isLetterOrDigit (c);
+        }
+
+        /** Moves p past a name; false when none starts there. */
+        bool skipName (CharPointer& p) noexcept
+        {
+            const auto start = p;
+
+            while (isNameChar (*p))
+                ++p;
+
+            return p != start;
+        }
+
+        /** Checks the start tag at the '<' under p and moves past its '>'. It must read as the
+        parser reads a tag without an error: a name, then attributes each written name="value" or
+        name='value' with at most maxAttributesPerElement of them, then "/>" or ">". On anything
+        else the parser stops reading the tag and takes the rest as content, not where this walk
+        would take it to be (a way to make it loop for ever).
+
+        An attribute given twice is refused too, which is not well-formed XML. The parser keeps
+        both; the trees read the first, but a tree writes its properties back as the last one's
+        value, so the edits of such a property would be lost at the next save and a saved state
+        would play otherwise than it did. */
+        bool checkStartTag (CharPointer& p, std::unordered_set<std::string_view>& attributeNames, bool& isEmptyElement)
+        {
+            ++p;
+
+            if (! skipName (p))
+                return false;
+
+            attributeNames.clear();
+
+            for (;;)
+            {
+                skipSpaces (p);
+
+                if (*p == '>')
+                {
+                    ++p;
+                    isEmptyElement = false;
+                    return true;
+                }
+
+                if (*p == '/')
+                {
+                    if (p[1] != '>')
+                        return false;
+
+                    p += 2;
+                    isEmptyElement = true;
+                    return true;
+                }
+
+                const auto* nameStart = p.getAddress();
+
+                if (! skipName (p))
+                    return false;
+
+                const std::string_view name (nameStart, (size_t) (p.getAddress() - nameStart));
+
+                if (attributeNames.size() >= (size_t) maxAttributesPerElement || ! attributeNames.insert (name).second)
+                    return false;
+
+                skipSpaces (p);
+
+                if (*p != '=')
+                    return false;
+
+                ++p;
+                skipSpaces (p);
+
+                const auto quote = *p;
+
+                if (quote != '"' && quote != '\'')
+                    return false;
+
+                for (++p; *p != quote;)
+                {
+                    const auto c = *p;
+
+                    if (c == 0 || ! isDocumentChar (c))
+                        return false;
+
+                    if (c == '&')
+                    {
+                        if (! checkReference (p))
+                            return false;
+                    }
+                    else
+                    {
+                        ++p;
+                    }
+                }
+
+                ++p;
+            }
+        }
+
+        /** Walks the whole text once before the parser sees it. Besides refusing declarations,
+        unknown references and tags the parser would not read whole, it bounds the nesting (the
+        parser recurses once per level), the number of elements and the attributes per element
+        (each is looked up linearly later). */
+        bool isAcceptableDocument (CharPointer p)
         {
             int depth = 0;
             int elements = 0;
+            std::unordered_set<std::string_view> attributeNames;
 
             for (;;)
             {
@@ -149,6 +271,11 @@ namespace StateXml
 
                 if (p[1] == '?')
                 {
+                    // Inside an element, the framework's parser loops for ever on a processing
+                    // instruction followed by text; the plug-in only ever writes one before the root.
+                    if (depth > 0)
+                        return false;
+
                     p += 2;
 
                     if (! skipPast (p, "?>"))
@@ -168,56 +295,15 @@ namespace StateXml
                     continue;
                 }
 
-                // A start tag: attributes are counted by their '=' outside quoted values.
+                bool isEmptyElement = false;
+
+                if (! checkStartTag (p, attributeNames, isEmptyElement))
+                    return false;
+
                 if (++elements > maxElements)
                     return false;
 
-                ++p;
-                int attributes = 0;
-                juce::juce_wchar quote = 0;
-                juce::juce_wchar last = 0;
-
-                for (;;)
-                {
-                    const auto t = *p;
-
-                    if (t == 0 || ! isDocumentChar (t))
-                        return false;
-
-                    if (quote != 0)
-                    {
-                        if (t == '&')
-                        {
-                            if (! checkReference (p))
-                                return false;
-
-                            continue;
-                        }
-
-                        if (t == quote)
-                            quote = 0;
-
-                        ++p;
-                        continue;
-                    }
-
-                    ++p;
-
-                    if (t == '>')
-                        break;
-
-                    if (t == '"' || t == '\'')
-                        quote = t;
-                    else if (t == '=' && ++attributes > maxAttributesPerElement)
-                        return false;
-                    else if (t == '&' || t == '<')
-                        return false;
-
-                    if (quote == 0)
-                        last = t;
-                }
-
-                if (last != '/' && ++depth > maxDepth)
+                if (! isEmptyElement && ++depth > maxDepth)
                     return false;
             }
         }
@@ -301,11 +387,16 @@ namespace StateXml
         juce::MemoryBlock bytes;
         in.readIntoMemoryBlock (bytes, maxTextBytes + 1);
 
-        if (bytes.getSize() == 0 || bytes.getSize() > (size_t) maxTextBytes)
+        return readText (bytes.getData(), bytes.getSize());
+    }
+
+    std::unique_ptr<juce::XmlElement> readText (const void* data, size_t sizeInBytes)
+    {
+        if (data == nullptr || sizeInBytes == 0 || sizeInBytes > (size_t) maxTextBytes)
             return {};
 
-        const auto* text = static_cast<const char*> (bytes.getData());
-        auto numBytes = bytes.getSize();
+        const auto* text = static_cast<const char*> (data);
+        auto numBytes = sizeInBytes;
 
         if (numBytes >= 2 && (juce::CharPointer_UTF16::isByteOrderMarkBigEndian (text) || juce::CharPointer_UTF16::isByteOrderMarkLittleEndian (text)))
             return parse (juce::String::createStringFromData (text, (int) numBytes));

@@ -13,7 +13,10 @@
     checked before parsing. Documents that declare a DOCTYPE or entities are refused (the file-based
     parser would read other files named by them, and entity expansion is unbounded), as are
     references to anything but the five predefined entities and valid character codes, nesting
-    deeper than a state ever has, and more elements or attributes than a state could hold.
+    deeper than a state ever has, and more elements or attributes than a state could hold. So are
+    tags the parser would not read whole, an attribute given twice in one element, and processing
+    instructions inside the root element: on those the parser goes astray, loops for ever, or
+    gives a tree that does not write back what it read.
 
     Writers never leave a half-written file: the text goes to a hidden temporary file beside the
     target, which then replaces the target in one step.
@@ -38,6 +41,10 @@ namespace StateXml
     /** Reads a preset or default state file; nullptr when it cannot be read, is larger than the
         cap, or its text is refused. */
     std::unique_ptr<juce::XmlElement> readFile (const juce::File& file);
+
+    /** Reads the bytes of such a file as readFile does once it has them: UTF-8, with or without a
+        byte order mark, or UTF-16 with one. */
+    std::unique_ptr<juce::XmlElement> readText (const void* data, size_t sizeInBytes);
 
     /** Writes an element as a preset text file (declaration, empty line, two-space indentation,
         attributes wrapped after 60 characters, "\r\n" line ends), whole or not at all. Missing parent

@@ -102,6 +102,9 @@ TEST (StateLoad, RefusedBlobsChangeNothingAndStartNoTimer)
         { blobOfText (manyAttributes), "5000 attributes" },
         { invalidUtf8, "invalid UTF-8" },
         { blobOfText ("<DAVEDADE pname=\"x\">text</DAVEDADE>"), "text content" },
+        { blobOfText ("<DAVEDADE pname=\"x\"><maintree C_c0=\"0.5\" C_c0 = '0.25'/></DAVEDADE>"), "an attribute given twice" },
+        { blobOfText ("<DAVEDADE pname=\"x\"><?pi?>text</DAVEDADE>"), "a processing instruction inside the root" },
+        { blobOfText ("<DAVEDADE pname=\"x\"><maintree \"t<?pi?>text\"/></DAVEDADE>"), "a tag the parser stops reading" },
         { blobOfText ("<DAVEDADE pname=\"a\x01"
                       "b\"/>"),
           "raw control character" },
@@ -128,6 +131,7 @@ TEST (StateLoad, AcceptsWhatTheFormatAllows)
         { "<davedade pname=\"lower\"/>", "root tag in another case" },
         { "<DAVEDADE pname=\"a &amp; &LT;b&gt; &#233;&#xe9; &quot;q&quot; &apos;\"/>", "references" },
         { "<?xml version=\"1.0\"?>\n<!-- saved --><DAVEDADE pname=\"c\">\n  <MAINTREE/>\n</DAVEDADE>", "comment, whitespace, child tag case" },
+        { "<DAVEDADE pname=\"d\"><maintree pname=\"x\" Pname=\"y\" a=\"pname='z'\"/></DAVEDADE>", "a name again in a child, in another case, in a value" },
     };
 
     for (const auto& c : cases)
