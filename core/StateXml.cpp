@@ -329,12 +329,79 @@ namespace StateXml
             return true;
         }
 
+        /** UTF-8 as the standard defines it, up to the first zero byte. The framework's own check
+        lets overlong forms and surrogates through, which its string functions then count and copy
+        differently: a name read with one would not be the name written back. */
+        bool isStrictUtf8 (const char* text, size_t numBytes) noexcept
+        {
+            const auto* bytes = reinterpret_cast<const juce::uint8*> (text);
+            const auto* end = bytes + numBytes;
+
+            while (bytes < end && *bytes != 0)
+            {
+                const auto lead = *bytes++;
+
+                if (lead < 0x80)
+                    continue;
+
+                // The continuation bytes this lead byte needs, and the range of the first of them.
+                int count = 0;
+                juce::uint8 lowest = 0x80, highest = 0xbf;
+
+                if (lead >= 0xc2 && lead <= 0xdf)
+                {
+                    count = 1;
+                }
+                else if (lead == 0xe0)
+                {
+                    count = 2;
+                    lowest = 0xa0;
+                }
+                else if (lead == 0xed)
+                {
+                    count = 2;
+                    highest = 0x9f;
+                }
+                else if (lead >= 0xe1 && lead <= 0xef)
+                {
+                    count = 2;
+                }
+                else if (lead == 0xf0)
+                {
+                    count = 3;
+                    lowest = 0x90;
+                }
+                else if (lead >= 0xf1 && lead <= 0xf3)
+                {
+                    count = 3;
+                }
+                else if (lead == 0xf4)
+                {
+                    count = 3;
+                    highest = 0x8f;
+                }
+                else
+                {
+                    return false;
+                }
+
+                if (end - bytes < count || *bytes < lowest || *bytes > highest)
+                    return false;
+
+                for (int i = 0; i < count; ++i)
+                    if ((*bytes++ & 0xc0) != 0x80)
+                        return false;
+            }
+
+            return true;
+        }
+
         std::unique_ptr<juce::XmlElement> parseUtf8 (const char* bytes, size_t numBytes)
         {
             if (numBytes == 0 || numBytes > (size_t) maxTextBytes)
                 return {};
 
-            if (! juce::CharPointer_UTF8::isValidString (bytes, (int) numBytes))
+            if (! isStrictUtf8 (bytes, numBytes))
                 return {};
 
             return parse (juce::String::fromUTF8 (bytes, (int) numBytes));

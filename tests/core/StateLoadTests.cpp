@@ -79,6 +79,13 @@ TEST (StateLoad, RefusedBlobsChangeNothingAndStartNoTimer)
     static_cast<juce::uint8*> (negativeLength.getData())[7] = 0x80;
     auto invalidUtf8 = blobOfText ("<DAVEDADE pname=\"ab\"/>");
     static_cast<juce::uint8*> (invalidUtf8.getData())[8 + 17] = 0xff;
+    auto overlongUtf8 = blobOfText ("<DAVEDADE pname=\"ab\"/>"); // "a" in two bytes
+    static_cast<juce::uint8*> (overlongUtf8.getData())[8 + 17] = 0xc1;
+    static_cast<juce::uint8*> (overlongUtf8.getData())[8 + 18] = 0xa1;
+    auto surrogateUtf8 = blobOfText ("<DAVEDADE pname=\"abc\"/>"); // U+D800
+    static_cast<juce::uint8*> (surrogateUtf8.getData())[8 + 17] = 0xed;
+    static_cast<juce::uint8*> (surrogateUtf8.getData())[8 + 18] = 0xa0;
+    static_cast<juce::uint8*> (surrogateUtf8.getData())[8 + 19] = 0x80;
 
     struct Case
     {
@@ -101,6 +108,8 @@ TEST (StateLoad, RefusedBlobsChangeNothingAndStartNoTimer)
         { blobOfText ("<DAVEDADE>" + deep + "</DAVEDADE>"), "nested 200 deep" },
         { blobOfText (manyAttributes), "5000 attributes" },
         { invalidUtf8, "invalid UTF-8" },
+        { overlongUtf8, "UTF-8 in an overlong form" },
+        { surrogateUtf8, "a surrogate in UTF-8" },
         { blobOfText ("<DAVEDADE pname=\"x\">text</DAVEDADE>"), "text content" },
         { blobOfText ("<DAVEDADE pname=\"x\"><maintree C_c0=\"0.5\" C_c0 = '0.25'/></DAVEDADE>"), "an attribute given twice" },
         { blobOfText ("<DAVEDADE pname=\"x\"><?pi?>text</DAVEDADE>"), "a processing instruction inside the root" },
