@@ -2,6 +2,7 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <atomic>
 #include <functional>
 
 namespace juce
@@ -64,7 +65,7 @@ public:
     const int defaultWindowWidth = 1140;
     const int defaultWindowHeight = 650;
     float scaleFactor = 1.0f;
-    bool startupPhase = true;
+    std::atomic<bool> startupPhase { true }; // a state load on the host's thread ends it too
     juce::Value presetFolder;
     std::unique_ptr<juce::FileChooser> folderChooser;
     int midiMapTransposeNote = 12;
