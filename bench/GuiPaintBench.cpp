@@ -47,8 +47,13 @@ namespace
         host.processor().scaleFactor = 1.0f;
         std::unique_ptr<juce::AudioProcessorEditor> editor (host.processor().createEditor());
 
+        // The editor lays itself out 10 ms after opening and adds the bottom panel at 100 ms.
+        editor->setVisible (true);
+        TestEnvironment::pumpMessages (300);
+
         PaintBench::paintRepeatedly (state, *editor, scale);
-        state.SetLabel ("whole editor, 1205 x 413, scale " + std::to_string ((int) scale));
+        state.SetLabel ("whole editor, " + std::to_string (editor->getWidth()) + " x " + std::to_string (editor->getHeight())
+                        + ", scale " + std::to_string ((int) scale));
     }
 }
 

@@ -1,58 +1,439 @@
 #include "MirkSeqAudioProcessorEditor.h"
 
+#include "BottomPanel.h"
+#include "MainPanel.h"
+#include "MenuPanel.h"
+#include "RenameWindow.h"
+#include "VoMessageWindow.h"
+
+#include "core/HostIdentity.h"
+
 namespace
 {
-    constexpr int undoRefreshIntervalMs = 300;
+    constexpr int hostResizeSetUpDelayMs = 10;
+    constexpr int startUndoRefreshDelayMs = 200;
+    constexpr int undoPollAfterLoadMs = 300;
+    constexpr int undoPollAfterUndoMs = 20;
+    constexpr int scaleRefreshAfterUndoMs = 20;
+    constexpr int backdropDelayMs = 100;
+    constexpr int laneLengthCheckDelayMs = 100;
+    constexpr int scaleSectionRefreshDelayMs = 100;
+
+    // The window keeps this much of its display's height free (title bars, task bars).
+    constexpr int displayMargin = 32;
+
+    std::optional<juce::Rectangle<int>> userAreaOfDesktop (juce::Rectangle<int> screenBounds)
+    {
+        if (auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (screenBounds))
+            return display->userArea;
+
+        return std::nullopt;
+    }
+}
+
+bool isBottomPanelShown (MirkSeqAudioProcessor& processor)
+{
+    return (double) processor.mainTree.getProperty ("A_z", 0.0) == 0.0;
+}
+
+bool MirkSeqAudioProcessorEditor::isFixedSizeHost()
+{
+    return HostIdentity::current() == juce::PluginHostType::FruityLoops;
 }
 
 MirkSeqAudioProcessorEditor::MirkSeqAudioProcessorEditor (MirkSeqAudioProcessor& p, GlobalData& model,
-                                                          juce::ValueTree tree, juce::UndoManager& undo)
+                                                          juce::ValueTree tree, juce::UndoManager& undo,
+                                                          bool isFixedSize)
     : juce::AudioProcessorEditor (p),
-      audioProcessor (p),
-      globalData (model),
+      userAreaFor (userAreaOfDesktop),
       mainTree (tree),
-      undoManager (undo)
+      seqProcessor (p),
+      fixedSizeHost (isFixedSize)
 {
-    const auto scale = juce::jmax (PluginSettingState::minScaleFactor, audioProcessor.scaleFactor);
-    setSize (juce::roundToInt (baseWidth * scale), juce::roundToInt (baseHeight * scale));
+    juce::LookAndFeel::setDefaultLookAndFeel (&defaultLook.get());
+    defaultLook->setColour (juce::PopupMenu::backgroundColourId, juce::Colour (0x0040434a));
+    defaultLook->setColour (juce::CaretComponent::caretColourId, juce::Colour (0xffd9d9d9));
+
+    // Fonts resolved before the look was installed would keep a system face.
+    juce::Typeface::clearTypefaceCache();
+
+    addAndMakeVisible (background);
+
+    mainPanel = std::make_unique<MainPanel> (p.parameterState, model, tree, undo);
+    addAndMakeVisible (*mainPanel);
+
+    const auto s = juce::jmax (seqProcessor.scaleFactor, PluginSettingState::minScaleFactor);
+    setSize ((int) ((float) baseWidth * s), (int) ((float) baseHeight * s));
+
+    startTimer (EditorTimerId::setUpHostResizing, hostResizeSetUpDelayMs);
+
+    background.toBack();
+    backdrop.setVisible (false);
+
+    onNewPresetResetScale = [this] {
+        if (mainPanel != nullptr)
+            if (auto* bottom = mainPanel->getBottomPanel())
+                bottom->scalePanel.type1Panel.initializeScale();
+    };
+
+    platformServices.askForName = [this] (const juce::String&, std::function<void (const juce::String&)> onName) {
+        openRenameWindow (std::move (onName));
+    };
+
+    juce::Timer::callAfterDelay (startUndoRefreshDelayMs, [safe = juce::Component::SafePointer (this)] {
+        if (safe != nullptr)
+            safe->handleCommandMessage (EditorCommandId::startUndoRefresh);
+    });
 }
 
 MirkSeqAudioProcessorEditor::~MirkSeqAudioProcessorEditor()
 {
-    stopTimer();
+    for (auto id : { EditorTimerId::refreshScaleSection, EditorTimerId::refreshUndoButtons,
+                     EditorTimerId::setUpHostResizing, EditorTimerId::showBackdrop })
+        stopTimer (id);
+
+    seqProcessor.setWindowSize (getWidth(), getHeight());
+
+    const auto closingScale = (float) juce::jmax (getWidth(), 1) / (float) baseWidth;
+    if (closingScale != seqProcessor.scaleFactor)
+        seqProcessor.scaleFactor = closingScale;
+
+    seqProcessor.saveSettings();
+
+    glbSizePopPanel = nullptr;
+    aboutWindow = nullptr;
+    renameWindow = nullptr;
+    removeBlurOverlay();
+    mainPanel = nullptr;
+
+    // The look goes with the last editor: it must not stay the default once it is deleted.
+    if (defaultLook.getReferenceCount() == 1 && &juce::LookAndFeel::getDefaultLookAndFeel() == &defaultLook.get())
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 }
 
+//==============================================================================
 void MirkSeqAudioProcessorEditor::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xff27282c));
+    g.fillAll (juce::Colours::black);
 }
 
-void MirkSeqAudioProcessorEditor::resized() {}
+double MirkSeqAudioProcessorEditor::shrinkFactorForDisplay()
+{
+    const auto h = getHeight();
 
+    if (h <= 0 || userAreaFor == nullptr)
+        return 1.0;
+
+    const auto userArea = userAreaFor (getScreenBounds());
+
+    if (! userArea.has_value())
+        return 1.0;
+
+    // Never below the smallest size the window may have, however small the display: a shrink
+    // to nothing would leave the user no window to work with.
+    const auto smallest = juce::jmax (getConstrainer() != nullptr ? getConstrainer()->getMinimumHeight() : 0,
+                                      (int) ((float) baseHeight * minimumScale));
+    const auto target = juce::jmax (userArea->getHeight() - displayMargin, smallest);
+
+    if (target >= h)
+        return 1.0;
+
+    return (double) target / (double) h;
+}
+
+void MirkSeqAudioProcessorEditor::resized()
+{
+    const auto w = getWidth();
+    const auto h = getHeight();
+    auto width = (double) w;
+
+    if (const auto f = shrinkFactorForDisplay(); f < 1.0)
+    {
+        width = w * f;
+        setSize (juce::roundToInt (width), juce::roundToInt (h * f));
+    }
+
+    scaleFactor = (float) (width / juce::jmax (baseWidth, 10));
+    seqProcessor.setScaleFactor (scaleFactor);
+
+    const auto aspect = getConstrainer() != nullptr ? getConstrainer()->getFixedAspectRatio() : 0.0;
+
+    if (aspect <= 0.0)
+        return;
+
+    const auto logicalHeight = (int) ((double) baseWidth / aspect);
+
+    if (logicalHeight <= 0)
+        return;
+
+    const auto transform = juce::AffineTransform::scale (scaleFactor);
+
+    background.setBounds (getLocalBounds());
+
+    mainPanel->setBounds (0, 0, baseWidth, logicalHeight);
+    mainPanel->resized();
+    mainPanel->setTransform (transform);
+
+    backdrop.setBounds (0, 0, baseWidth, logicalHeight);
+    backdrop.setTransform (transform);
+}
+
+void MirkSeqAudioProcessorEditor::setLimitsForLogicalHeight (int logicalHeight)
+{
+    setResizeLimits ((int) ((float) baseWidth * minimumScale), (int) ((float) logicalHeight * minimumScale),
+                     (int) ((float) baseWidth * maximumScale), (int) ((float) logicalHeight * maximumScale));
+
+    // Setting limits lets the host resize again; the host's own permission stays as chosen.
+    setResizable (! fixedSizeHost, true);
+}
+
+void MirkSeqAudioProcessorEditor::setUpHostResizing()
+{
+    setResizable (! fixedSizeHost, true);
+    setLimitsForLogicalHeight (baseHeight);
+    getConstrainer()->setFixedAspectRatio ((double) baseAspect);
+
+    // Lay out now rather than waiting for the next size change.
+    resized();
+}
+
+void MirkSeqAudioProcessorEditor::updateEditorSize()
+{
+    const auto s = juce::jmax (seqProcessor.scaleFactor, PluginSettingState::minScaleFactor);
+    const auto logicalHeight = baseHeight + (isBottomPanelShown (seqProcessor) ? bottomPanelHeight : 0);
+    const auto newHeight = (int) ((float) logicalHeight * s);
+    const auto width = getWidth();
+
+    setLimitsForLogicalHeight (logicalHeight);
+    getConstrainer()->setFixedAspectRatio ((double) juce::jmax ((float) width / (float) newHeight, 0.0f));
+
+    setBounds (getX(), getY(), width, newHeight);
+    resized();
+}
+
+int MirkSeqAudioProcessorEditor::getCurrentSnapshotIndex() const
+{
+    return (int) seqProcessor.mainTree.getProperty (SeqIds::currentPattern, 0);
+}
+
+//==============================================================================
 void MirkSeqAudioProcessorEditor::handleCommandMessage (int commandId)
 {
     switch (commandId)
     {
         case EditorCommandId::reloadMainTree:
-            mainTree = audioProcessor.mainTree;
-            stepLockMode = (double) mainTree.getProperty (SeqIds::stepLockMode, 0.0) > 0.0;
-            break;
+            if (mainPanel != nullptr)
+                if (auto* bottom = mainPanel->getBottomPanel())
+                    bottom->scalePanel.type1Panel.attachScaleTree (seqProcessor.mainTree);
 
-        case EditorCommandId::startUndoRefresh:
-            startTimer (undoRefreshIntervalMs);
+            mainTree = seqProcessor.mainTree;
+            stepLocksEnabled = (int) mainTree.getProperty (SeqIds::stepLockMode, 0) > 0;
             break;
 
         case EditorCommandId::refreshFromState:
+            if (mainPanel != nullptr)
+            {
+                mainPanel->refreshFromState();
+                handleCommandMessage (EditorCommandId::checkLaneLengths);
+            }
+            break;
+
+        case EditorCommandId::showPresetName:
+            if (mainPanel != nullptr)
+                mainPanel->menuPanel.setPresetNameText();
+            break;
+
+        case EditorCommandId::startUndoRefresh:
+            startTimer (EditorTimerId::refreshUndoButtons, undoPollAfterLoadMs);
+            break;
+
         case EditorCommandId::checkLaneLengths:
+            if (mainPanel != nullptr)
+                mainPanel->startTimer (MainPanel::laneLengthCheckTimer, laneLengthCheckDelayMs);
+            break;
+
+        case EditorCommandId::changeAllLaneLengths:
+            closeGlbSizePopPanel();
+            if (mainPanel != nullptr)
+                mainPanel->glbSizeKnob.setLengthsDiffer (false);
+            break;
+
+        case EditorCommandId::keepLaneLengths:
+            closeGlbSizePopPanel();
+            break;
+
+        case EditorCommandId::scaleNotesLearned:
         default:
-            break; // the main panel that acts on these comes with the lane rows
+            break;
     }
 }
 
-void MirkSeqAudioProcessorEditor::timerCallback()
+void MirkSeqAudioProcessorEditor::timerCallback (int timerId)
 {
-    undoVisible = undoManager.canUndo();
-    redoVisible = undoManager.canRedo();
+    switch (timerId)
+    {
+        case EditorTimerId::refreshScaleSection:
+            stopTimer (timerId);
+            if (mainPanel != nullptr)
+                if (auto* bottom = mainPanel->getBottomPanel())
+                    bottom->scalePanel.type1Panel.startTimer (0, scaleSectionRefreshDelayMs);
+            break;
+
+        case EditorTimerId::refreshUndoButtons:
+            if (mainPanel != nullptr)
+            {
+                auto& undo = seqProcessor.undoManager;
+                auto follow = [] (juce::Button& button, bool enabled) {
+                    if (button.isEnabled() != enabled)
+                        button.setEnabled (enabled);
+                };
+
+                follow (mainPanel->menuPanel.undoButton, undo.canUndo());
+                follow (mainPanel->menuPanel.redoButton, undo.canRedo());
+            }
+            break;
+
+        case EditorTimerId::setUpHostResizing:
+            stopTimer (timerId);
+            setUpHostResizing();
+            break;
+
+        case EditorTimerId::showBackdrop:
+            stopTimer (timerId);
+            showBackdrop();
+            break;
+
+        default:
+            break;
+    }
+}
+
+//==============================================================================
+void MirkSeqAudioProcessorEditor::undoOrRedo (bool redo)
+{
+    auto& undo = seqProcessor.undoManager;
+    auto changed = false;
+
+    if (redo)
+    {
+        if (undo.canRedo())
+            changed = undo.redo();
+    }
+    else if (undo.canUndo())
+    {
+        changed = undo.undo();
+    }
+
+    if (changed)
+        startTimer (EditorTimerId::refreshScaleSection, scaleRefreshAfterUndoMs);
+
+    startTimer (EditorTimerId::refreshUndoButtons, undoPollAfterUndoMs);
+}
+
+//==============================================================================
+void MirkSeqAudioProcessorEditor::takeBlurredSnapshot()
+{
+    blurredSnapshot = createComponentSnapshot (getLocalBounds(), true, 1.0f);
+    blurImage (blurredSnapshot);
+}
+
+void MirkSeqAudioProcessorEditor::openAboutWindow()
+{
+    if (aboutWindow != nullptr)
+    {
+        closeAboutWindow();
+        return;
+    }
+
+    aboutWindow = std::make_unique<VoMessageWindow>();
+    takeBlurredSnapshot();
+
+    addAndMakeVisible (*aboutWindow);
+
+    const auto w = getWidth();
+    const auto s = scaleFactor;
+    aboutWindow->setBounds (w / 2 - VoMessageWindow::width / 2, (int) (s * 96.0f), VoMessageWindow::width,
+                            VoMessageWindow::height);
+    aboutWindow->setTransform (juce::AffineTransform::scale (s, s, (float) w / 2.0f, 96.0f * s));
+    aboutWindow->setAlwaysOnTop (true);
+
+    startTimer (EditorTimerId::showBackdrop, backdropDelayMs);
+}
+
+void MirkSeqAudioProcessorEditor::showBackdrop()
+{
+    // The window may have closed while the timer was pending: a backdrop without it would take
+    // every click with nothing to close it.
+    if (aboutWindow == nullptr)
+        return;
+
+    backdrop.setImage (blurredSnapshot);
+    addAndMakeVisible (backdrop);
+}
+
+void MirkSeqAudioProcessorEditor::closeAboutWindow()
+{
+    stopTimer (EditorTimerId::showBackdrop);
+
+    if (aboutWindow != nullptr)
+    {
+        removeChildComponent (aboutWindow.get());
+        aboutWindow->setVisible (false);
+        aboutWindow = nullptr;
+    }
+
+    removeBlurOverlay();
+}
+
+void MirkSeqAudioProcessorEditor::removeBlurOverlay()
+{
+    if (backdrop.isVisible())
+        removeChildComponent (&backdrop);
+}
+
+//==============================================================================
+void MirkSeqAudioProcessorEditor::openGlbSizePopPanel()
+{
+    glbSizePopPanel = std::make_unique<GlbSizePopPanel> (*this);
+    addAndMakeVisible (*glbSizePopPanel);
+    glbSizePopPanel->setAlwaysOnTop (true);
+    glbSizePopPanel->setBounds (getWidth() - 313, (int) ((float) getHeight() * 0.13f), 289, 149);
+}
+
+void MirkSeqAudioProcessorEditor::closeGlbSizePopPanel()
+{
+    if (glbSizePopPanel != nullptr)
+    {
+        glbSizePopPanel->setVisible (false);
+        glbSizePopPanel = nullptr;
+    }
+}
+
+void MirkSeqAudioProcessorEditor::openRenameWindow (std::function<void (const juce::String&)> onName)
+{
+    // The dialog is a window of its own, which the framework cannot place without a display (it
+    // would crash); without one there is nobody to answer it anyway.
+    if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
+        return;
+
+    // One dialog at a time: a new request replaces one still open, whose answer is then dropped.
+    renameWindow = std::make_unique<RenameWindow>();
+    renameWindow->setOpaque (false);
+    renameWindow->setBounds (getScreenX() + 550, getScreenY() + 60, RenameWindow::width, RenameWindow::height);
+
+    auto* window = renameWindow.get();
+    window->enterModalState (true, juce::ModalCallbackFunction::create ([safe = SafePointer (this), window, onName] (int result) {
+                                 if (safe == nullptr || safe->renameWindow.get() != window)
+                                     return;
+
+                                 const auto name = window->textEditor.getText();
+                                 window->setVisible (false);
+                                 safe->renameWindow = nullptr;
+
+                                 if (result == 1 && onName != nullptr)
+                                     onName (name);
+                             }),
+                             false);
 }
 
 //==============================================================================

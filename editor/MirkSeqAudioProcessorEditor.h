@@ -1,36 +1,109 @@
 #pragma once
 
 #include "core/MirkSeqAudioProcessor.h"
+#include "editor/BlurComp.h"
 #include "editor/PlatformSeams.h"
 #include "editor/PresetMenuItemId.h"
+#include "lookandfeel/AnimatedControls.h"
+#include "lookandfeel/VoCLAF_Base.h"
+#include "panels/PanelHosts.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
 
-/** The plug-in window: a fixed 1205 x 413 layout scaled by the settings' scale factor.
+#include <functional>
+#include <optional>
 
-    It keeps its own handle of the processor's main tree and reacts to the command messages that
-    the processor posts from its timers.
+class MainPanel;
+class RenameWindow;
+class VoMessageWindow;
+class GlbSizePopPanel;
+
+/** The command messages the editor understands besides those the processor posts (see SeqIds.h). */
+namespace EditorCommandId
+{
+    enum : int
+    {
+        scaleNotesLearned = 1001,
+        showPresetName = 1003,
+        changeAllLaneLengths = 1006,
+        keepLaneLengths = 1007
+    };
+}
+
+/** The editor's own numbered timers. */
+namespace EditorTimerId
+{
+    enum : int
+    {
+        refreshScaleSection = 3,
+        refreshUndoButtons = 7,
+        setUpHostResizing = 9,
+        showBackdrop = 12
+    };
+}
+
+/** True while "A_z" of the processor's main tree reads 0 (or is missing): the bottom panel shows. */
+bool isBottomPanelShown (MirkSeqAudioProcessor& processor);
+
+/** The plug-in window.
+
+    Everything is laid out once on a canvas 1205 logical pixels wide and 413 high (574 while the
+    bottom panel shows); the main panel and the backdrop are drawn through one scale transform, so
+    the window can take any size of that aspect between 0.55 and 4 times the canvas. The editor
+    also receives the processor's command messages, keeps the undo and redo buttons current and
+    owns the pop-ups that float over the panels.
 */
 class MirkSeqAudioProcessorEditor : public juce::AudioProcessorEditor,
-                                    private juce::Timer
+                                    public juce::FileDragAndDropTarget,
+                                    public juce::DragAndDropContainer,
+                                    public juce::MultiTimer,
+                                    public SeqEditorBase
 {
 public:
-    MirkSeqAudioProcessorEditor (MirkSeqAudioProcessor& processor, GlobalData& model,
-                                 juce::ValueTree mainTree, juce::UndoManager& undoManager);
+    /** Whether the host in use keeps plug-in windows at a fixed size (FL Studio): the window is
+        then not resizable by the host and only the corner resizer changes its size. */
+    static bool isFixedSizeHost();
+
+    MirkSeqAudioProcessorEditor (MirkSeqAudioProcessor& processor, GlobalData& model, juce::ValueTree mainTree,
+                                 juce::UndoManager& undoManager, bool fixedSizeHost = isFixedSizeHost());
     ~MirkSeqAudioProcessorEditor() override;
 
+    //==============================================================================
     void paint (juce::Graphics&) override;
     void resized() override;
     void handleCommandMessage (int commandId) override;
 
-    static constexpr int baseWidth = 1205;
-    static constexpr int baseHeight = 413;
+    bool isInterestedInFileDrag (const juce::StringArray&) override { return false; }
+    void filesDropped (const juce::StringArray&, int, int) override {}
 
-    /** Whether the undo and redo buttons show, as the 300 ms refresh last found them. */
-    bool isUndoAvailable() const noexcept { return undoVisible; }
-    bool isRedoAvailable() const noexcept { return redoVisible; }
-    bool isStepLockModeOn() const noexcept { return stepLockMode; }
-    const juce::ValueTree& getMainTree() const noexcept { return mainTree; }
+    void timerCallback (int timerId) override;
+
+    //==============================================================================
+    /** Sets the window height for the bottom panel's presence, with matching limits and aspect. */
+    void updateEditorSize();
+
+    int getCurrentSnapshotIndex() const;
+
+    /** The top bar's undo (false) and redo (true) buttons. */
+    void undoOrRedo (bool redo);
+
+    void takeBlurredSnapshot();
+    void openAboutWindow();
+    void closeAboutWindow();
+    void removeBlurOverlay();
+
+    void openGlbSizePopPanel() override;
+    void closeGlbSizePopPanel();
+
+    /** Asks for a new preset name in the rename dialog; onName runs only for a confirmed name. */
+    void openRenameWindow (std::function<void (const juce::String& newName)> onName);
+    RenameWindow* getRenameWindow() const noexcept { return renameWindow.get(); }
+
+    // What the panels ask of the editor.
+    juce::Component& getEditorComponent() override { return *this; }
+    MirkSeqAudioProcessor& getSeqProcessor() override { return seqProcessor; }
+    float getScaleFactor() const override { return scaleFactor; }
+    void setStepLocksEnabled (bool enabled) override { stepLocksEnabled = enabled; }
 
     //==============================================================================
     // Presets: files, menus and navigation (EditorPresets.cpp).
@@ -58,19 +131,51 @@ public:
     juce::StringArray presetFiles; // paths of the last scan; menu item id = index + 1
     bool presetTicked = false;
     // End of presets.
+
     //==============================================================================
+    /** The user area of the display the given screen rectangle overlaps most, or nothing when no
+        display is known (headless, some hosts). Tests put their own here. */
+    using UserAreaLookup = std::function<std::optional<juce::Rectangle<int>> (juce::Rectangle<int> screenBounds)>;
+    UserAreaLookup userAreaFor;
+
+    MainPanel* getMainPanel() const noexcept { return mainPanel.get(); }
+    VoMessageWindow* getAboutWindow() const noexcept { return aboutWindow.get(); }
+    GlbSizePopPanel* getGlbSizePopPanel() const noexcept { return glbSizePopPanel.get(); }
+    BlurComp& getBackdrop() noexcept { return backdrop; }
+    bool hostMayResize() const noexcept { return ! fixedSizeHost; }
+
+    static constexpr int baseWidth = 1205;
+    static constexpr int baseHeight = 413;
+    static constexpr int bottomPanelHeight = 161;
+    static constexpr float minimumScale = 0.55f;
+    static constexpr float maximumScale = 4.0f;
+
+    //==============================================================================
+    juce::ValueTree mainTree;
+    bool stepLocksEnabled = false;
+    float scaleFactor = 1.0f;
+    MirkSeqAudioProcessor& seqProcessor;
 
 private:
-    void timerCallback() override;
+    void setUpHostResizing();
+    void setLimitsForLogicalHeight (int logicalHeight);
+    void showBackdrop();
 
-    MirkSeqAudioProcessor& audioProcessor;
-    GlobalData& globalData;
-    juce::ValueTree mainTree;
-    juce::UndoManager& undoManager;
+    /** How far the window must shrink to leave 32 pixels of its display's user area free, or 1. */
+    double shrinkFactorForDisplay();
 
-    bool undoVisible = false;
-    bool redoVisible = false;
-    bool stepLockMode = false;
+    juce::SharedResourcePointer<VoCLAF_Base> defaultLook;
+    VoBgComp background { juce::Colour (MirkSeq_ColorTheme::editorBackgroundColour) };
+
+    const float baseAspect = (float) baseWidth / (float) baseHeight;
+    const bool fixedSizeHost;
+
+    std::unique_ptr<MainPanel> mainPanel;
+    std::unique_ptr<GlbSizePopPanel> glbSizePopPanel;
+    std::unique_ptr<VoMessageWindow> aboutWindow;
+    std::unique_ptr<RenameWindow> renameWindow;
+    juce::Image blurredSnapshot;
+    BlurComp backdrop;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MirkSeqAudioProcessorEditor)
 };

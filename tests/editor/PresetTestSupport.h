@@ -79,7 +79,7 @@ namespace PresetTest
         PresetEditor()
         {
             p().presetFolder = presetFolder.getFullPathName();
-            editorHolder.reset (dynamic_cast<MirkSeqAudioProcessorEditor*> (p().createEditor()));
+            editorHolder.reset (dynamic_cast<MirkSeqAudioProcessorEditor*> (p().createEditorIfNeeded()));
 
             auto chooserHolder = std::make_unique<FakeFileChooser>();
             chooser = chooserHolder.get();

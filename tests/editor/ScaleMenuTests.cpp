@@ -82,7 +82,7 @@ TEST (ScaleMenu, ShowsItsSevenItemsWithRenameAndRootShiftByState)
 
     // Outside an editor no menu is shown.
     t.answerMenu (0);
-    t.editor().removeChildComponent (t.scalePanel.get());
+    t.takeOutOfEditor();
     t.panel().showScaleMenu();
     EXPECT_TRUE (t.menus.empty());
 }

@@ -327,7 +327,7 @@ TEST (ScaleSection, TheNamePopUpListsFactoryAndUserScalesAndChoosesByItemId)
     EXPECT_TRUE (t.lastMenu().endsWith ("User{}"));
 
     const auto shown = t.menus.size();
-    t.editor().removeChildComponent (t.scalePanel.get());
+    t.takeOutOfEditor();
     t.panel().showScalePresetMenu();
     EXPECT_EQ (t.menus.size(), shown);
 }
@@ -352,13 +352,11 @@ TEST (ScaleSection, AStateLoadShowsTheLoadedScaleAndKeepsTheLoadedStepsAsStored)
     t.fire (0);
     ASSERT_EQ (t.panel().currentPitchClasses.size(), 5u);
 
+    // The load, and the editor's refresh that the processor's commands start after it.
     const auto oldScaleTree = t.scaleTree();
     t.host.setState (state);
-    TestEnvironment::pumpMessages (50);
     ASSERT_NE (t.scaleTree(), oldScaleTree) << "a load replaces the scale tree";
-
-    t.scalePanel->refreshFromState();
-    TestEnvironment::pumpMessages (400);
+    TestEnvironment::pumpMessages (500);
     t.host.processBlock (64);
     TestEnvironment::pumpMessages (50);
 

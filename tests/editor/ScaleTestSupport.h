@@ -3,6 +3,8 @@
 #include "PresetTestSupport.h"
 
 #include "editor/ScaleFile.h"
+#include "editor/BottomPanel.h"
+#include "editor/MainPanel.h"
 #include "editor/ScalePanel.h"
 
 #include <cstdlib>
@@ -108,17 +110,23 @@ namespace ScaleTest
     };
 
     /** A processor in the host harness, its editor with the platform stand-ins of the preset tests,
-        and a scale section inside the editor where the bottom panel puts it. Menus the section
-        shows are recorded; the test answers them. */
+        and the scale section in the editor's bottom panel. Menus the section shows are recorded;
+        the test answers them. */
     struct ScaleRig : WithUserFolders,
                       PresetTest::PresetEditor
     {
         ScaleRig()
         {
             host.prepare (44100.0, 512);
-            scalePanel = std::make_unique<ScalePanel> (p().parameterState, p().globalData, p().mainTree, p().undoManager);
-            editor().addAndMakeVisible (*scalePanel);
-            scalePanel->setBounds (466, 413, 378, 153);
+
+            // The editor builds its bottom panel a moment after it opened.
+            const auto bottomPanelShown = TestEnvironment::pumpMessagesUntil ([this] {
+                auto* mainPanel = editor().getMainPanel();
+                return mainPanel != nullptr && mainPanel->getBottomPanel() != nullptr;
+            });
+            EXPECT_TRUE (bottomPanelShown);
+            bottomPanel = editor().getMainPanel()->getBottomPanel();
+            scalePanel = &bottomPanel->scalePanel;
 
             panel().menuLauncher = [this] (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options,
                                            std::function<void (int)> onResult) {
@@ -126,7 +134,8 @@ namespace ScaleTest
             };
         }
 
-        ~ScaleRig() { scalePanel.reset(); }
+        /** Takes the section out of the editor, as if it were not in one. */
+        void takeOutOfEditor() { bottomPanel->removeChildComponent (scalePanel); }
 
         ScaleType1Panel& panel() { return scalePanel->type1Panel; }
         juce::ValueTree scaleTree() { return p().mainTree.getChildWithName ("scaletree"); }
@@ -192,7 +201,8 @@ namespace ScaleTest
             std::function<void (int)> onResult;
         };
 
-        std::unique_ptr<ScalePanel> scalePanel;
+        BottomPanel* bottomPanel = nullptr;
+        ScalePanel* scalePanel = nullptr;
         std::vector<ShownMenu> menus;
     };
 }
