@@ -180,8 +180,18 @@ private:
     };
     LiveScale getLiveScale();
 
-    /** Sets the parameters to the values of a state's parameter part (any thread). */
+    /** The parameter tree as a stored one leaves it: the live tree's children with the stored
+        values (defaults where there are none), and the stored tree's own properties. Any thread. */
+    juce::ValueTree parameterTreeFrom (const juce::ValueTree& stored);
+
+    /** Sets the parameters to the values of a tree made by parameterTreeFrom (any thread). */
     void applyParameterValues (const juce::ValueTree& parameters);
+
+    /** Message thread: the parameter tree takes a loaded state's form without setting any parameter. */
+    void showParameterTree (const juce::ValueTree& parameters);
+
+    /** Under stateLock: values the parameters still hold as loaded are written in their stored form. */
+    void keepStoredParameterForms (juce::ValueTree& parameters) const;
 
     /** Brings the parameter part of a state element up to the parameters' current values. */
     void refreshParameterValues (juce::XmlElement& state) const;
@@ -215,6 +225,9 @@ private:
 
     /** The main tree of the newest state still on its way to the trees (under stateLock). */
     juce::ValueTree newestLoadedTree;
+
+    /** The parameter values of the last state the trees took, as stored (under stateLock). */
+    juce::NamedValueSet storedParameterForms;
 
     void scanMidiInput (const juce::MidiBuffer& incoming);
     void drainMidiInQueue();

@@ -117,20 +117,6 @@ namespace
             tree.appendChild (snapMain, nullptr);
         }
     }
-
-    /** A parameter value that does not read as a finite number would reach the host and the model
-        as NaN or infinity; without it the parameter takes its default. */
-    void dropUnreadableParameterValues (juce::ValueTree& parameters)
-    {
-        for (auto child : parameters)
-        {
-            if (! child.hasProperty (parameterValueProperty))
-                continue;
-
-            if (! isFinite (ValueConversion::readDouble (child.getProperty (parameterValueProperty))))
-                child.removeProperty (parameterValueProperty, nullptr);
-        }
-    }
 }
 
 //==============================================================================
@@ -256,7 +242,14 @@ void MirkSeqAudioProcessor::writeStateToXml (juce::XmlElement& element)
     element.setAttribute (pluginVersionAttribute, versionToNumber (SeqIds::pluginVersionText));
     element.setAttribute (presetNameAttribute, getPresetName());
 
-    if (auto parameters = parameterState.copyState().createXml())
+    auto parameterValues = parameterState.copyState();
+
+    {
+        const juce::ScopedLock sl (stateLock);
+        keepStoredParameterForms (parameterValues);
+    }
+
+    if (auto parameters = parameterValues.createXml())
     {
         parameters->setTagName (SeqIds::mainParams);
         element.addChildElement (parameters.release());
@@ -390,6 +383,11 @@ std::unique_ptr<juce::XmlElement> MirkSeqAudioProcessor::stateFromCopies (bool p
 
     refreshParameterValues (parameters);
 
+    {
+        const juce::ScopedLock sl (stateLock);
+        keepStoredParameterForms (parameters);
+    }
+
     auto element = std::make_unique<juce::XmlElement> (stateTag);
     element->setAttribute (pluginVersionAttribute, versionToNumber (SeqIds::pluginVersionText));
     element->setAttribute (presetNameAttribute, getPresetNameFromAnyThread());
@@ -452,20 +450,101 @@ void MirkSeqAudioProcessor::refreshParameterValues (juce::XmlElement& state) con
     }
 }
 
+juce::ValueTree MirkSeqAudioProcessor::parameterTreeFrom (const juce::ValueTree& stored)
+{
+    // The parameter tree keeps its own children, one per parameter and bound to it; a stored tree
+    // gives its values and its own properties. As the framework would bind the stored tree, each
+    // parameter takes the value of the last child carrying its id, and one without such a child, or
+    // without a value that reads as a finite number, its default.
+    juce::ValueTree tree;
+
+    {
+        const juce::ScopedLock sl (stateLock);
+        tree = parameterTreeMirror.copy();
+    }
+
+    tree.removeAllProperties (nullptr);
+
+    for (int i = 0; i < stored.getNumProperties(); ++i)
+        tree.setProperty (stored.getPropertyName (i), stored.getProperty (stored.getPropertyName (i)), nullptr);
+
+    for (auto child : tree)
+    {
+        const auto id = child.getProperty (parameterIdProperty).toString();
+        auto* parameter = parameterState.getParameter (id);
+
+        if (! child.hasType (parameterType) || parameter == nullptr)
+            continue;
+
+        juce::var value ((double) parameter->convertFrom0to1 (parameter->getDefaultValue()));
+
+        for (int i = stored.getNumChildren(); --i >= 0;)
+        {
+            const auto storedChild = stored.getChild (i);
+
+            if (! storedChild.hasType (parameterType) || storedChild.getProperty (parameterIdProperty).toString() != id)
+                continue;
+
+            // The stored text stays as it is, so that a state saved again keeps its bytes.
+            if (const auto* storedValue = storedChild.getPropertyPointer (parameterValueProperty))
+                if (isFinite (ValueConversion::readDouble (*storedValue)))
+                    value = *storedValue;
+
+            break;
+        }
+
+        child.setProperty (parameterValueProperty, value, nullptr);
+    }
+
+    return tree;
+}
+
 void MirkSeqAudioProcessor::applyParameterValues (const juce::ValueTree& parameters)
 {
     for (const auto& child : parameters)
-    {
-        if (! child.hasType (parameterType))
-            continue;
-
         if (auto* parameter = parameterState.getParameter (child.getProperty (parameterIdProperty).toString()))
-        {
-            const auto* stored = child.getPropertyPointer (parameterValueProperty);
-            const auto storedValue = stored != nullptr ? ValueConversion::readDouble (*stored) : std::numeric_limits<double>::quiet_NaN();
-            const auto value = isFinite (storedValue) ? (float) storedValue : parameter->convertFrom0to1 (parameter->getDefaultValue());
-            parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-        }
+            parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) ValueConversion::readDouble (child.getProperty (parameterValueProperty))));
+}
+
+void MirkSeqAudioProcessor::showParameterTree (const juce::ValueTree& parameters)
+{
+    // The parameters took the state's values with the engine, and the host may have set some since,
+    // on its own thread. Nothing here may set one: handing the framework a new tree would set every
+    // parameter to the value it holds, and a value read from a parameter a moment before may already
+    // be stale. So the parameter tree keeps its children, each bound to its parameter, and only
+    // takes the stored tree's own properties; the values come from the parameters themselves.
+    auto& tree = parameterState.state;
+
+    for (int i = tree.getNumProperties(); --i >= 0;)
+        if (const auto name = tree.getPropertyName (i); ! parameters.hasProperty (name))
+            tree.removeProperty (name, nullptr);
+
+    for (int i = 0; i < parameters.getNumProperties(); ++i)
+        tree.setProperty (parameters.getPropertyName (i), parameters.getProperty (parameters.getPropertyName (i)), nullptr);
+
+    // Writes the parameters' values into their children (without setting any parameter).
+    parameterState.copyState();
+
+    const juce::ScopedLock sl (stateLock);
+    storedParameterForms.clear();
+
+    for (const auto& child : parameters)
+        storedParameterForms.set (child.getProperty (parameterIdProperty).toString(), child.getProperty (parameterValueProperty));
+}
+
+void MirkSeqAudioProcessor::keepStoredParameterForms (juce::ValueTree& parameters) const
+{
+    // A value loaded as "0.62" is written back as "0.62" rather than as the longer form of the
+    // float it became, for as long as the parameter holds that float: a state loaded and saved
+    // again keeps its bytes.
+    for (auto child : parameters)
+    {
+        const auto* form = storedParameterForms.getVarPointer (child.getProperty (parameterIdProperty).toString());
+        const auto* value = child.getPropertyPointer (parameterValueProperty);
+
+        if (form != nullptr && value != nullptr
+            && (float) ValueConversion::readDouble (*form) == (float) ValueConversion::readDouble (*value))
+            child.setProperty (parameterValueProperty, *form, nullptr);
     }
 }
 
@@ -554,11 +633,7 @@ std::unique_ptr<LoadedState> MirkSeqAudioProcessor::prepareLoadedState (std::uni
     }
 
     if (parametersXml != nullptr)
-    {
-        auto parameters = juce::ValueTree::fromXml (*parametersXml);
-        dropUnreadableParameterValues (parameters);
-        loaded->parameters = parameters;
-    }
+        loaded->parameters = parameterTreeFrom (juce::ValueTree::fromXml (*parametersXml));
 
     // What a save writes once the state is in place, for get-state requests meanwhile.
     if (loaded->mainTree.isValid() && loaded->parameters.isValid())
@@ -722,17 +797,7 @@ void MirkSeqAudioProcessor::showLoadedState (LoadedState& loaded)
         }
 
         if (loaded.parameters.isValid())
-        {
-            // Values the host set since the engine took the state stay. Not under the state lock:
-            // setting parameters calls the host.
-            auto parameters = loaded.parameters.createCopy();
-            refreshParameterValues (parameters);
-            parameterState.replaceState (parameters);
-
-            // Values the parameters could not take (between steps, out of range) are written back
-            // as the parameters hold them, so the tree and the parameters agree from the start.
-            refreshParameterValues (parameterState.state);
-        }
+            showParameterTree (loaded.parameters);
     }
     else
     {

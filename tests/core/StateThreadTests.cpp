@@ -326,3 +326,61 @@ TEST (StateThreads, AParameterTheHostSetsAfterALoadWins)
     ASSERT_NE (saved, nullptr);
     EXPECT_TRUE (saved->toString().contains ("<PARAM id=\"A_i\" value=\"20.0\"/>")) << saved->toString().substring (0, 600);
 }
+
+TEST (StateThreads, TheTreesCatchingUpSetNoParameter)
+{
+    // A stored parameter tree that lacks "A_h" and holds "A_b" twice: the parameters take the
+    // state as the stored tree reads (the last "A_b", the default for "A_h") when the host loads
+    // it; the host then sets both. The message thread's catching up sets no parameter at all, so
+    // whatever the host set in between, at whatever moment, stays.
+    HostHarness host;
+    auto& p = host.processor();
+    host.setParameter ("A_h", 4.0f);
+
+    struct MessageThreadSets : juce::AudioProcessorParameter::Listener
+    {
+        void parameterValueChanged (int, float) override
+        {
+            if (juce::MessageManager::getInstance()->isThisTheMessageThread())
+                ++count;
+        }
+        void parameterGestureChanged (int, bool) override {}
+        std::atomic<int> count { 0 };
+    } sets;
+
+    for (auto* parameter : p.getParameters())
+        parameter->addListener (&sets);
+
+    std::thread ([&] {
+        host.setState (blobOfText ("<DAVEDADE pluginVersion=\"1.0\" pname=\"p\"><mainparams>"
+                                   "<PARAM id=\"A_b\" value=\"3.0\"/><PARAM id=\"A_i\" value=\"14.0\"/><PARAM id=\"A_b\" value=\"9.0\"/>"
+                                   "</mainparams><maintree/></DAVEDADE>"));
+
+        EXPECT_EQ (host.getParameter ("A_b"), 9.0f);
+        EXPECT_EQ (host.getParameter ("A_h"), 2.0f) << "a parameter the state lacks takes its default";
+        EXPECT_EQ (p.globalData.globalOctave.get(), 2);
+
+        host.setParameter ("A_h", 3.0f);
+        host.setParameter ("A_b", 5.0f);
+    }).join();
+
+    TestEnvironment::pumpMessages (300);
+
+    for (auto* parameter : p.getParameters())
+        parameter->removeListener (&sets);
+
+    EXPECT_EQ (sets.count.load(), 0);
+    EXPECT_EQ (host.getParameter ("A_h"), 3.0f);
+    EXPECT_EQ (host.getParameter ("A_b"), 5.0f);
+    EXPECT_EQ (p.globalData.globalOctave.get(), 3);
+    EXPECT_EQ (p.globalData.masterClock.get(), 5);
+
+    // The saved state holds one child per parameter, with the values the parameters hold.
+    const auto saved = host.getState();
+    const auto element = StateXml::readBlob (saved.getData(), saved.getSize());
+    ASSERT_NE (element, nullptr);
+    const auto text = element->toString();
+    EXPECT_TRUE (text.contains ("<PARAM id=\"A_h\" value=\"3.0\"/>")) << text.substring (0, 700);
+    EXPECT_TRUE (text.contains ("<PARAM id=\"A_b\" value=\"5.0\"/>"));
+    EXPECT_EQ (text.indexOf ("id=\"A_b\""), text.lastIndexOf ("id=\"A_b\""));
+}
