@@ -167,7 +167,8 @@ private:
     // touching the live trees.
 
     std::unique_ptr<LoadedState> prepareLoadedState (std::unique_ptr<juce::XmlElement> element);
-    void playLoadedState (const LoadedState& loaded);
+    void playLoadedState (LoadedState& loaded);
+    void makePendingForm (LoadedState& loaded);
     void showLoadedState (LoadedState& loaded);
 
     /** The live scale as a load finds it: the newest state still on its way to the trees, or the

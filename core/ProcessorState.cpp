@@ -635,29 +635,6 @@ std::unique_ptr<LoadedState> MirkSeqAudioProcessor::prepareLoadedState (std::uni
     if (parametersXml != nullptr)
         loaded->parameters = parameterTreeFrom (juce::ValueTree::fromXml (*parametersXml));
 
-    // What a save writes once the state is in place, for get-state requests meanwhile.
-    if (loaded->mainTree.isValid() && loaded->parameters.isValid())
-    {
-        auto pending = std::make_unique<juce::XmlElement> (stateTag);
-        pending->setAttribute (pluginVersionAttribute, versionToNumber (SeqIds::pluginVersionText));
-        pending->setAttribute (presetNameAttribute, loaded->hasPresetName ? loaded->presetName : getPresetNameFromAnyThread());
-
-        if (auto parameters = loaded->parameters.createXml())
-        {
-            parameters->setTagName (SeqIds::mainParams);
-            pending->addChildElement (parameters.release());
-        }
-
-        if (auto tree = storedFormOfMainTree (loaded->mainTree))
-            pending->addChildElement (tree.release());
-
-        loaded->pendingForm = std::move (pending);
-    }
-    else
-    {
-        loaded->pendingForm = std::make_unique<juce::XmlElement> (*element);
-    }
-
     loaded->element = std::move (element);
     return loaded;
 }
@@ -748,7 +725,40 @@ MirkSeqAudioProcessor::LiveScale MirkSeqAudioProcessor::getLiveScale()
     return live;
 }
 
-void MirkSeqAudioProcessor::playLoadedState (const LoadedState& loaded)
+void MirkSeqAudioProcessor::makePendingForm (LoadedState& loaded)
+{
+    if (! loaded.mainTree.isValid() || ! loaded.parameters.isValid())
+    {
+        loaded.pendingForm = std::make_unique<juce::XmlElement> (*loaded.element);
+        return;
+    }
+
+    // What a save writes once the trees have the state, for get-state requests meanwhile. The
+    // engine holds the loaded lanes already; the pattern shown is stored from them, as a save does.
+    auto tree = loaded.mainTree.createCopy();
+
+    {
+        const juce::ScopedLock sl (stateLock);
+        storePattern (tree, ValueConversion::truncToInt (ValueConversion::readDouble (tree.getProperty (SeqIds::currentPattern, 0))));
+    }
+
+    auto pending = std::make_unique<juce::XmlElement> (stateTag);
+    pending->setAttribute (pluginVersionAttribute, versionToNumber (SeqIds::pluginVersionText));
+    pending->setAttribute (presetNameAttribute, loaded.hasPresetName ? loaded.presetName : getPresetNameFromAnyThread());
+
+    if (auto parameters = loaded.parameters.createXml())
+    {
+        parameters->setTagName (SeqIds::mainParams);
+        pending->addChildElement (parameters.release());
+    }
+
+    if (auto stored = storedFormOfMainTree (tree))
+        pending->addChildElement (stored.release());
+
+    loaded.pendingForm = std::move (pending);
+}
+
+void MirkSeqAudioProcessor::playLoadedState (LoadedState& loaded)
 {
     // The parameters are the host's to set from any thread, and it may set more of them right after
     // the load: they take the state's values now, and nothing later undoes what the host does next.
@@ -762,6 +772,7 @@ void MirkSeqAudioProcessor::playLoadedState (const LoadedState& loaded)
     }
 
     startupPhase = false;
+    makePendingForm (loaded);
 }
 
 void MirkSeqAudioProcessor::showLoadedState (LoadedState& loaded)

@@ -384,3 +384,25 @@ TEST (StateThreads, TheTreesCatchingUpSetNoParameter)
     EXPECT_TRUE (text.contains ("<PARAM id=\"A_b\" value=\"5.0\"/>"));
     EXPECT_EQ (text.indexOf ("id=\"A_b\""), text.lastIndexOf ("id=\"A_b\""));
 }
+
+TEST (StateThreads, AStateSavedBeforeTheTreesCatchUpIsTheOneSavedAfter)
+{
+    // A hand-written state names few of the snapshots' properties; a save writes them all, from
+    // the lanes as the engine holds them. A host that saves straight after loading on its own
+    // thread gets those bytes too, and a host that sets a parameter in between gets its value.
+    const auto state = loadedGlobalsState();
+    HostHarness host;
+
+    juce::MemoryBlock early;
+
+    std::thread ([&] {
+        host.setState (state);
+        host.setParameter ("A_f", 0.25f);
+        early = host.getState();
+    }).join();
+
+    TestEnvironment::pumpMessages (300);
+    const auto late = host.getState();
+    EXPECT_TRUE (early == late) << firstDifference (early, late);
+    EXPECT_TRUE (getStateOnAnotherThread (host) == late);
+}
