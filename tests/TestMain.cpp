@@ -16,10 +16,9 @@ int main (int argc, char** argv)
         result = RUN_ALL_TESTS();
 
 #if defined(__SANITIZE_ADDRESS__)
-        // The leak check runs at exit, after every test of the process (the sanitizer stage runs
-        // many in one). Calls the last editors and panels deferred with juce::Timer::callAfterDelay
-        // (the longest: the main panel's, two seconds after it was built) run, or find their
-        // component gone, before then; a call still pending would be reported as a leak.
+        // Components defer some work with one-shot timers of up to two seconds (the editor's
+        // start-up steps, the rows' default refresh). Let whatever the last tests left pending run,
+        // or find its component gone, so the leak check sees only real leaks.
         TestEnvironment::pumpMessages (2500);
 #endif
     }
