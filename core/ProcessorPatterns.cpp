@@ -44,6 +44,9 @@ void MirkSeqAudioProcessor::copyLaneInto (juce::ValueTree target, const juce::Va
 
 void MirkSeqAudioProcessor::valueChanged (juce::Value&)
 {
+    // Every operation on the trees first lets a state loaded on another thread reach them.
+    applyQueuedStates();
+
     // The whole switch happens under the state lock, so a state request from another thread sees
     // the patterns either before or after it.
     const juce::ScopedLock sl (stateLock);
@@ -98,6 +101,8 @@ void MirkSeqAudioProcessor::clearSnapshot (int pattern)
     if (! juce::isPositiveAndBelow (pattern, Lanes::numPatterns))
         return;
 
+    applyQueuedStates();
+
     const juce::ScopedLock sl (stateLock);
     auto snapshot = getSnapshot (pattern);
 
@@ -121,6 +126,8 @@ void MirkSeqAudioProcessor::copySnapshot (int from, int to)
 {
     if (! juce::isPositiveAndBelow (from, Lanes::numPatterns) || ! juce::isPositiveAndBelow (to, Lanes::numPatterns))
         return;
+
+    applyQueuedStates();
 
     const juce::ScopedLock sl (stateLock);
 
@@ -168,6 +175,8 @@ void MirkSeqAudioProcessor::copySnapshot (int from, int to)
 
 void MirkSeqAudioProcessor::requantisePitchLanes (std::vector<int> scaleNotes)
 {
+    applyQueuedStates();
+
     const juce::ScopedLock sl (stateLock);
 
     float pitchC[Lanes::numPatterns][Lanes::numSteps];

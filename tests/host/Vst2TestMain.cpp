@@ -49,13 +49,10 @@ namespace
             HostPlatform::setEnvironmentVariable ("USERPROFILE", homeText);
             HostPlatform::setEnvironmentVariable ("APPDATA", (home / ".config").u8string());
 
-#if ! defined(_WIN32)
-            // Headless, as the unit tests are: without DISPLAY the plug-in's message thread would
-            // connect to ":0.0", and when whatever X server runs there goes away, Xlib ends the
-            // process from that thread while the test is inside the library. A name no server can
-            // have makes the connection fail at once.
+            // No test opens the editor: the plug-in's message thread gets a display name no X
+            // server can have, so a server that another program starts or ends on this machine
+            // (whose loss would end this process) never reaches the tests.
             HostPlatform::setEnvironmentVariable ("DISPLAY", ":vure-headless");
-#endif
 
             std::string error;
             loadedEntry() = Vst2Host::loadEntryPoint (library, pathToTest(), error);
