@@ -21,8 +21,6 @@ MirkSeqAudioProcessor::MirkSeqAudioProcessor()
     // while it lives.
     paramAttacher->setUndoManager (mainTree, &undoManager);
 
-    std::copy (std::begin (Lanes::defaultStepValues), std::end (Lanes::defaultStepValues), laneDefaultValues);
-
     mainTree.setProperty (rowOrderId, juce::String(), nullptr);
 
     juce::ValueTree snapMain (SeqIds::snapMain);

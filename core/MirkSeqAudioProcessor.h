@@ -7,6 +7,7 @@
 #include "PluginSettingState.h"
 #include "QuietPeriod.h"
 #include "StateRequestQueue.h"
+#include "StoredMainTree.h"
 #include "TreeMirror.h"
 #include "VoParamBase.h"
 
@@ -100,7 +101,6 @@ public:
     /** Built before the generator that keeps a reference to it, and destroyed after it. */
     GlobalData globalData;
     MidiFileGenerator midiFileGenerator;
-    float laneDefaultValues[Lanes::count];
     int copySourceIndex = -1;
 
     //==============================================================================
@@ -173,13 +173,7 @@ private:
 
     /** The live scale as a load finds it: the newest state still on its way to the trees, or the
         trees as the mirror holds them. Any thread. */
-    struct LiveScale
-    {
-        bool locked = false;
-        juce::ValueTree scaleTree;
-        juce::var root, transposeOrder;
-    };
-    LiveScale getLiveScale();
+    StoredMainTree::LiveScale getLiveScale();
 
     /** The parameter tree as a stored one leaves it: the live tree's children with the stored
         values (defaults where there are none), and the stored tree's own properties. Any thread. */
@@ -196,16 +190,9 @@ private:
 
     /** Brings the parameter part of a state element up to the parameters' current values. */
     void refreshParameterValues (juce::XmlElement& state) const;
-    void migrateLegacyLanes (juce::ValueTree& stored, const juce::XmlElement& storedMainTree) const;
-
-    /** Gives a stored main tree every snapshot "snap1".."snap12" and shows the current pattern's. */
-    void completeSnapshots (juce::ValueTree& stored) const;
     void storeShownLanes (juce::ValueTree tree);
     void storePattern (juce::ValueTree tree, int pattern);
     void refreshParameterValues (juce::ValueTree parameters) const;
-    void copyLaneInto (juce::ValueTree target, const juce::ValueTree& snapshot, int laneIndex) const;
-    std::unique_ptr<juce::XmlElement> storedFormOfMainTree (const juce::ValueTree& tree) const;
-    static juce::ValueTree snapshotIn (const juce::ValueTree& tree, juce::int64 pattern);
 
     /** Guards the mirrors and the lane records as one: the message thread holds it while it changes
         the main tree together with the model, another thread while it copies. Nothing done under

@@ -1,9 +1,10 @@
 #include "MirkSeqAudioProcessor.h"
+#include "StoredMainTree.h"
 #include "ValueConversion.h"
 
 juce::ValueTree MirkSeqAudioProcessor::getSnapshot (int pattern) const
 {
-    return snapshotIn (mainTree, pattern);
+    return StoredMainTree::snapshotIn (mainTree, pattern);
 }
 
 void MirkSeqAudioProcessor::storeLane (juce::ValueTree snapshot, int pattern, int laneIndex)
@@ -18,28 +19,7 @@ void MirkSeqAudioProcessor::storeLane (juce::ValueTree snapshot, int pattern, in
 
 void MirkSeqAudioProcessor::loadLane (juce::ValueTree snapshot, int laneIndex)
 {
-    copyLaneInto (mainTree, snapshot, laneIndex);
-}
-
-void MirkSeqAudioProcessor::copyLaneInto (juce::ValueTree target, const juce::ValueTree& snapshot, int laneIndex) const
-{
-    if (laneIndex < 0 || laneIndex >= Lanes::count)
-        return;
-
-    const auto letter = juce::String::charToString (Lanes::letterForIndex (laneIndex));
-
-    const auto copy = [&] (const juce::String& to, const juce::String& from, const juce::var& fallback) {
-        target.setProperty (to, snapshot.getProperty (from, fallback), nullptr);
-    };
-
-    copy (letter + "_a", letter + SeqIds::snapSize, 15.0);
-    copy (letter + "_b", letter + SeqIds::snapDirection, 0.0);
-
-    for (int n = 0; n < Lanes::numSteps; ++n)
-    {
-        copy (letter + "_c" + juce::String (n), letter + SeqIds::snapStep + juce::String (n + 1), (double) laneDefaultValues[laneIndex]);
-        copy (letter + "_d" + juce::String (n), letter + SeqIds::snapStepLock + juce::String (n + 1), 0.0);
-    }
+    StoredMainTree::copyLaneInto (mainTree, snapshot, laneIndex);
 }
 
 void MirkSeqAudioProcessor::valueChanged (juce::Value&)

@@ -1,0 +1,303 @@
+#include "StoredMainTree.h"
+#include "ScaleData.h"
+#include "SeqIds.h"
+#include "ValueConversion.h"
+
+#include <cmath>
+
+namespace StoredMainTree
+{
+    namespace
+    {
+        /** States written before this version kept the live lanes of the current pattern only in
+            the main tree. */
+        constexpr float firstVersionWithLiveLanesInSnapshots = 0.85f;
+
+        bool isFinite (double value) noexcept
+        {
+            return std::isfinite (value);
+        }
+
+        /** Main-tree values that reach the model's global fields, with the ranges the engines rely on.
+            A stored tree may hold anything; out-of-range or unreadable values are brought into range
+            before the tree goes live. */
+        struct GlobalRange
+        {
+            const char* id;
+            double lowest, highest;
+            bool integral;
+        };
+
+        constexpr GlobalRange globalRanges[] = {
+            { "A_b", 0.0, 13.0, true },
+            { "A_d", 0.0, 1.0, false },
+            { "A_f", -1.0, 1.0, false },
+            { "A_g", 0.0, 2.0, true },
+            { "A_h", 0.0, 4.0, true },
+            { "A_i", 0.0, 24.0, true },
+        };
+
+        void bringStoredValuesIntoRange (juce::ValueTree& stored)
+        {
+            for (const auto& range : globalRanges)
+            {
+                const juce::Identifier id (range.id);
+
+                if (! stored.hasProperty (id))
+                    continue;
+
+                const auto value = ValueConversion::readDouble (stored.getProperty (id));
+
+                if (isFinite (value) && value >= range.lowest && value <= range.highest)
+                    continue;
+
+                const auto limited = isFinite (value) ? juce::jlimit (range.lowest, range.highest, value) : range.lowest;
+
+                if (range.integral)
+                    stored.setProperty (id, ValueConversion::truncToInt (limited), nullptr);
+                else
+                    stored.setProperty (id, limited, nullptr);
+            }
+
+            // The pattern index is read two ways (as a float for the model, by its leading digits for
+            // the lanes shown); a value on which they disagree or that names no pattern would leave the
+            // engine and the editor on different patterns.
+            const juce::Identifier patternId (SeqIds::currentPattern);
+
+            if (stored.hasProperty (patternId))
+            {
+                const auto value = stored.getProperty (patternId);
+                const auto asFloat = ValueConversion::truncToInt (ValueConversion::readDouble (value));
+                const auto asDigits = ValueConversion::leadingInteger (value);
+
+                if (asFloat != asDigits || ! juce::isPositiveAndBelow (asFloat, Lanes::numPatterns))
+                    stored.setProperty (patternId, juce::jlimit (0, Lanes::numPatterns - 1, asFloat), nullptr);
+            }
+        }
+
+        /** What the loader does to a stored main tree before it goes live. */
+        void prepareStoredMainTree (juce::ValueTree& stored)
+        {
+            bringStoredValuesIntoRange (stored);
+
+            if (! stored.hasProperty (SeqIds::generalLaneLength))
+                stored.setProperty (SeqIds::generalLaneLength, 15, nullptr);
+        }
+
+        /** What the loader adds to the main tree once it holds the stored one. */
+        void completeLoadedMainTree (juce::ValueTree& tree)
+        {
+            if (! tree.hasProperty (SeqIds::currentPattern))
+                tree.setProperty (SeqIds::currentPattern, 0, nullptr);
+
+            if (! tree.hasProperty (SeqIds::globalTranspose))
+                tree.setProperty (SeqIds::globalTranspose, 12, nullptr);
+
+            if (! tree.getChildWithName (SeqIds::snapMain).isValid())
+            {
+                juce::ValueTree snapMain (SeqIds::snapMain);
+
+                for (int p = 1; p <= Lanes::numPatterns; ++p)
+                    snapMain.appendChild (juce::ValueTree ("snap" + juce::String (p)), nullptr);
+
+                tree.appendChild (snapMain, nullptr);
+            }
+        }
+
+        /** The main tree's lanes of the pattern it shows, as snapshot properties. */
+        void storeShownLanesOf (const juce::ValueTree& tree, juce::ValueTree& snapshot)
+        {
+            for (int lane = 0; lane < Lanes::count; ++lane)
+            {
+                const auto letter = juce::String::charToString (Lanes::letterForIndex (lane));
+
+                const auto copy = [&] (const juce::String& from, const juce::String& to) {
+                    if (tree.hasProperty (from))
+                        snapshot.setProperty (to, tree.getProperty (from), nullptr);
+                };
+
+                copy (letter + "_a", letter + SeqIds::snapSize);
+                copy (letter + "_b", letter + SeqIds::snapDirection);
+
+                for (int n = 0; n < Lanes::numSteps; ++n)
+                {
+                    copy (letter + "_c" + juce::String (n), letter + SeqIds::snapStep + juce::String (n + 1));
+                    copy (letter + "_d" + juce::String (n), letter + SeqIds::snapStepLock + juce::String (n + 1));
+                }
+            }
+        }
+
+        /** Where "snap" + (pattern + 1) belongs among the snapshots there are: before the first of a
+            later pattern. */
+        int snapshotPosition (const juce::ValueTree& snapMain, int pattern)
+        {
+            for (int i = 0; i < snapMain.getNumChildren(); ++i)
+            {
+                const auto name = snapMain.getChild (i).getType().toString();
+
+                if (name.startsWith ("snap") && name.substring (4).containsOnly ("0123456789")
+                    && name.substring (4).getIntValue() > pattern + 1)
+                    return i;
+            }
+
+            return -1;
+        }
+
+        /** Gives a stored main tree every snapshot "snap1".."snap12" and shows the current pattern's. */
+        void completeSnapshots (juce::ValueTree& stored)
+        {
+            auto snapMain = stored.getChildWithName (SeqIds::snapMain);
+            const auto current = juce::jlimit (0, Lanes::numPatterns - 1,
+                                               ValueConversion::leadingInteger (stored.getProperty (SeqIds::currentPattern, 0)));
+
+            // A snapshot the stored state lacks is made now: without it, what is edited in its pattern
+            // would be stored nowhere and lost at the next switch and from the next save. The pattern shown
+            // keeps the lanes the main tree shows; any other starts from the defaults, as it plays.
+            for (int p = 0; p < Lanes::numPatterns; ++p)
+            {
+                const auto name = "snap" + juce::String (p + 1);
+
+                if (snapMain.getChildWithName (name).isValid())
+                    continue;
+
+                juce::ValueTree created (name);
+
+                if (p == current)
+                    storeShownLanesOf (stored, created);
+
+                snapMain.addChild (created, snapshotPosition (snapMain, p), nullptr);
+            }
+
+            // The main tree shows the current pattern as its snapshot holds it.
+            const auto snapshot = snapshotIn (stored, current);
+
+            for (int lane = 0; lane < Lanes::count; ++lane)
+                copyLaneInto (stored, snapshot, lane);
+        }
+
+        /** States written before firstVersionWithLiveLanesInSnapshots kept the live lanes of the
+            current pattern only in the main tree: they are rebuilt from the stored snapshot. */
+        void migrateLegacyLanes (juce::ValueTree& stored, const juce::XmlElement& storedMainTree)
+        {
+            const auto old = juce::ValueTree::fromXml (storedMainTree);
+            const auto pattern = ValueConversion::leadingInteger (old.getProperty (SeqIds::currentPattern, 0));
+
+            auto snapshot = snapshotIn (old, pattern);
+
+            if (! snapshot.isValid())
+                snapshot = old.getChildWithName (SeqIds::snapMain).getChildWithName ("snap1");
+
+            if (! snapshot.isValid())
+                return;
+
+            for (int lane = 0; lane < Lanes::count; ++lane)
+            {
+                const auto letter = juce::String::charToString (Lanes::letterForIndex (lane));
+                const auto laneDefault = (double) Lanes::defaultStepValues[lane];
+
+                stored.setProperty (letter + "_a", snapshot.getProperty (letter + SeqIds::snapSize, 15), nullptr);
+                stored.setProperty (letter + "_b", snapshot.getProperty (letter + SeqIds::snapDirection, 0), nullptr);
+
+                for (int k = 0; k < Lanes::numSteps; ++k)
+                    stored.setProperty (letter + "_c" + juce::String (k),
+                                        snapshot.getProperty (letter + SeqIds::snapStep + juce::String (k + 1), laneDefault),
+                                        nullptr);
+            }
+        }
+    }
+
+    juce::ValueTree load (const juce::XmlElement& storedMainTree, float version, bool withParameters, const LiveScale* liveScale)
+    {
+        auto stored = juce::ValueTree::fromXml (storedMainTree);
+        prepareStoredMainTree (stored);
+        completeLoadedMainTree (stored);
+
+        auto newScale = stored.getChildWithName (SeqIds::scaleTree);
+
+        if (liveScale != nullptr && newScale.isValid())
+        {
+            // The loaded lock takes the live lock's value. A stored value that already reads as it
+            // stays as written, so a state read back and saved again keeps its bytes.
+            if ((ValueConversion::readFloat (newScale.getProperty (SeqIds::scaleLock, 0)) > 0.5f) != liveScale->locked
+                || ! newScale.hasProperty (SeqIds::scaleLock))
+                newScale.setProperty (SeqIds::scaleLock, liveScale->locked ? 1 : 0, nullptr);
+
+            if (liveScale->locked)
+            {
+                for (const auto* flag : ScaleData::pitchClassIds)
+                {
+                    const juce::Identifier id (flag);
+
+                    if (newScale.hasProperty (id))
+                        newScale.setProperty (id, liveScale->scaleTree.getProperty (id, 1), nullptr);
+                }
+            }
+        }
+
+        if (withParameters)
+        {
+            if (liveScale != nullptr && liveScale->locked)
+            {
+                stored.setProperty (SeqIds::scaleRoot, liveScale->root, nullptr);
+                stored.setProperty (SeqIds::transposeOrder, liveScale->transposeOrder, nullptr);
+            }
+
+            if (version < firstVersionWithLiveLanesInSnapshots)
+                migrateLegacyLanes (stored, storedMainTree);
+        }
+
+        completeSnapshots (stored);
+        return stored;
+    }
+
+    std::unique_ptr<juce::XmlElement> storedForm (const juce::ValueTree& tree)
+    {
+        // The main tree is written as it will stand once loaded: the loader adds the properties a tree
+        // lacks and shows the current pattern's lanes as its snapshot holds them, read back as text.
+        // The live lanes may hold the same numbers in another form (15.0 where the snapshot holds 15,
+        // a double where it holds the float), and without this a state saved, loaded and saved again
+        // would not keep its bytes. Nothing of the state's meaning changes.
+        auto xml = tree.createXml();
+
+        if (xml == nullptr)
+            return {};
+
+        auto stored = juce::ValueTree::fromXml (*xml);
+        prepareStoredMainTree (stored);
+        completeLoadedMainTree (stored);
+
+        const auto snapshot = snapshotIn (stored, ValueConversion::leadingInteger (stored.getProperty (SeqIds::currentPattern, 0)));
+
+        if (snapshot.isValid())
+            for (int lane = 0; lane < Lanes::count; ++lane)
+                copyLaneInto (stored, snapshot, lane);
+
+        return stored.createXml();
+    }
+
+    juce::ValueTree snapshotIn (const juce::ValueTree& tree, juce::int64 pattern)
+    {
+        return tree.getChildWithName (SeqIds::snapMain).getChildWithName ("snap" + juce::String (pattern + 1));
+    }
+
+    void copyLaneInto (juce::ValueTree target, const juce::ValueTree& snapshot, int laneIndex)
+    {
+        if (laneIndex < 0 || laneIndex >= Lanes::count)
+            return;
+
+        const auto letter = juce::String::charToString (Lanes::letterForIndex (laneIndex));
+
+        const auto copy = [&] (const juce::String& to, const juce::String& from, const juce::var& fallback) {
+            target.setProperty (to, snapshot.getProperty (from, fallback), nullptr);
+        };
+
+        copy (letter + "_a", letter + SeqIds::snapSize, 15.0);
+        copy (letter + "_b", letter + SeqIds::snapDirection, 0.0);
+
+        for (int n = 0; n < Lanes::numSteps; ++n)
+        {
+            copy (letter + "_c" + juce::String (n), letter + SeqIds::snapStep + juce::String (n + 1), (double) Lanes::defaultStepValues[laneIndex]);
+            copy (letter + "_d" + juce::String (n), letter + SeqIds::snapStepLock + juce::String (n + 1), 0.0);
+        }
+    }
+}
