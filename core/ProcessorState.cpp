@@ -485,14 +485,7 @@ std::unique_ptr<LoadedState> MirkSeqAudioProcessor::prepareLoadedState (std::uni
 StoredMainTree::LiveScale MirkSeqAudioProcessor::getLiveScale()
 {
     const juce::ScopedLock sl (stateLock);
-    const auto& tree = newestLoadedTree.isValid() ? newestLoadedTree : mainTreeMirror.getMirror();
-
-    StoredMainTree::LiveScale live;
-    live.scaleTree = tree.getChildWithName (SeqIds::scaleTree).createCopy();
-    live.locked = live.scaleTree.isValid() && ValueConversion::readFloat (live.scaleTree.getProperty (SeqIds::scaleLock, 0)) > 0.5f;
-    live.root = tree.getProperty (SeqIds::scaleRoot, 1);
-    live.transposeOrder = tree.getProperty (SeqIds::transposeOrder, 1);
-    return live;
+    return StoredMainTree::liveScaleOf (newestLoadedTree.isValid() ? newestLoadedTree : mainTreeMirror.getMirror());
 }
 
 void MirkSeqAudioProcessor::makePendingForm (LoadedState& loaded)

@@ -206,6 +206,16 @@ namespace StoredMainTree
         }
     }
 
+    LiveScale liveScaleOf (const juce::ValueTree& mainTree)
+    {
+        LiveScale live;
+        live.scaleTree = mainTree.getChildWithName (SeqIds::scaleTree).createCopy();
+        live.locked = live.scaleTree.isValid() && ValueConversion::readFloat (live.scaleTree.getProperty (SeqIds::scaleLock, 0)) > 0.5f;
+        live.root = mainTree.getProperty (SeqIds::scaleRoot);
+        live.transposeOrder = mainTree.getProperty (SeqIds::transposeOrder);
+        return live;
+    }
+
     juce::ValueTree load (const juce::XmlElement& storedMainTree, float version, bool withParameters, const LiveScale* liveScale)
     {
         auto stored = juce::ValueTree::fromXml (storedMainTree);
@@ -238,8 +248,16 @@ namespace StoredMainTree
         {
             if (liveScale != nullptr && liveScale->locked)
             {
-                stored.setProperty (SeqIds::scaleRoot, liveScale->root, nullptr);
-                stored.setProperty (SeqIds::transposeOrder, liveScale->transposeOrder, nullptr);
+                // Exactly as they live, missing ones included (they read as their defaults), so
+                // that a state saved, loaded under the lock and saved again keeps its bytes.
+                for (const auto& [id, live] : { std::pair { SeqIds::scaleRoot, liveScale->root },
+                                                std::pair { SeqIds::transposeOrder, liveScale->transposeOrder } })
+                {
+                    if (live.isVoid())
+                        stored.removeProperty (id, nullptr);
+                    else
+                        stored.setProperty (id, live, nullptr);
+                }
             }
 
             if (version < firstVersionWithLiveLanesInSnapshots)

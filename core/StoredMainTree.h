@@ -19,8 +19,11 @@ namespace StoredMainTree
     {
         bool locked = false;
         juce::ValueTree scaleTree;
-        juce::var root, transposeOrder;
+        juce::var root, transposeOrder; // void when the live tree has none
     };
+
+    /** The scale a main tree holds, as a load that follows it finds it. */
+    LiveScale liveScaleOf (const juce::ValueTree& mainTree);
 
     /** The main tree of a stored state ("maintree"), ready to go live. version is the state's
         plug-in version, withParameters whether the state has its parameter part, and liveScale the

@@ -297,6 +297,22 @@ TEST (StateLoad, ScaleLockAndStartupPhaseMatrix)
     }
 }
 
+TEST (StateLoad, UnderAScaleLockAStateWithoutRootOrOrderKeepsItsBytes)
+{
+    // A live tree without "Z_d" and "Z_b" (they read as their defaults) and a locked scale: the
+    // state saved, loaded and saved again is the same.
+    HostHarness host;
+    auto& p = host.processor();
+    p.startupPhase = false;
+    p.mainTree.getChildWithName ("scaletree").setProperty ("Z_g", 1, nullptr);
+    ASSERT_FALSE (p.mainTree.hasProperty ("Z_d") || p.mainTree.hasProperty ("Z_b"));
+
+    const auto first = host.getState();
+    host.setState (first);
+    const auto second = host.getState();
+    EXPECT_TRUE (second == first) << firstDifference (second, first);
+}
+
 TEST (StateLoad, MigratesLegacyStatesFromTheStoredSnapshot)
 {
     const auto legacy = [] (const juce::String& version, const juce::String& pattern, const juce::String& snapshots, bool withParameters) {
