@@ -3,6 +3,7 @@
 #include "SeqIds.h"
 #include "ValueConversion.h"
 
+#include <array>
 #include <cmath>
 
 namespace StoredMainTree
@@ -16,6 +17,63 @@ namespace StoredMainTree
         bool isFinite (double value) noexcept
         {
             return std::isfinite (value);
+        }
+
+        /** The property names of a lane in the main tree ("C_a", "C_b", "C_c0".., "C_d0"..) and in
+            a snapshot ("C_size", "C_dir", "C_stp1".., "C_stpl1".."), made once: loads and saves
+            copy every lane. */
+        struct LaneIds
+        {
+            juce::Identifier size, direction, steps[Lanes::numSteps], locks[Lanes::numSteps];
+            juce::Identifier snapSize, snapDirection, snapSteps[Lanes::numSteps], snapLocks[Lanes::numSteps];
+        };
+
+        const LaneIds& laneIds (int laneIndex)
+        {
+            static const auto table = [] {
+                std::array<LaneIds, Lanes::count> t;
+
+                for (int lane = 0; lane < Lanes::count; ++lane)
+                {
+                    const auto letter = juce::String::charToString (Lanes::letterForIndex (lane));
+                    auto& ids = t[(size_t) lane];
+                    ids.size = letter + "_a";
+                    ids.direction = letter + "_b";
+                    ids.snapSize = letter + SeqIds::snapSize;
+                    ids.snapDirection = letter + SeqIds::snapDirection;
+
+                    for (int n = 0; n < Lanes::numSteps; ++n)
+                    {
+                        ids.steps[n] = letter + "_c" + juce::String (n);
+                        ids.locks[n] = letter + "_d" + juce::String (n);
+                        ids.snapSteps[n] = letter + SeqIds::snapStep + juce::String (n + 1);
+                        ids.snapLocks[n] = letter + SeqIds::snapStepLock + juce::String (n + 1);
+                    }
+                }
+
+                return t;
+            }();
+
+            return table[(size_t) laneIndex];
+        }
+
+        /** A copy of a tree with every value in the text form it is stored in, as the tree would
+            read back from its XML. */
+        juce::ValueTree textCopyOf (const juce::ValueTree& tree)
+        {
+            juce::ValueTree copy (tree.getType());
+
+            for (int i = 0; i < tree.getNumProperties(); ++i)
+            {
+                const auto name = tree.getPropertyName (i);
+                const auto& value = tree.getProperty (name);
+                copy.setProperty (name, value.isBinaryData() || value.isString() ? value : juce::var (value.toString()), nullptr);
+            }
+
+            for (const auto& child : tree)
+                copy.appendChild (textCopyOf (child), nullptr);
+
+            return copy;
         }
 
         /** Main-tree values that reach the model's global fields, with the ranges the engines rely on.
@@ -107,22 +165,21 @@ namespace StoredMainTree
         /** The main tree's lanes of the pattern it shows, as snapshot properties. */
         void storeShownLanesOf (const juce::ValueTree& tree, juce::ValueTree& snapshot)
         {
+            const auto copy = [&] (const juce::Identifier& from, const juce::Identifier& to) {
+                if (const auto* value = tree.getPropertyPointer (from))
+                    snapshot.setProperty (to, *value, nullptr);
+            };
+
             for (int lane = 0; lane < Lanes::count; ++lane)
             {
-                const auto letter = juce::String::charToString (Lanes::letterForIndex (lane));
-
-                const auto copy = [&] (const juce::String& from, const juce::String& to) {
-                    if (tree.hasProperty (from))
-                        snapshot.setProperty (to, tree.getProperty (from), nullptr);
-                };
-
-                copy (letter + "_a", letter + SeqIds::snapSize);
-                copy (letter + "_b", letter + SeqIds::snapDirection);
+                const auto& ids = laneIds (lane);
+                copy (ids.size, ids.snapSize);
+                copy (ids.direction, ids.snapDirection);
 
                 for (int n = 0; n < Lanes::numSteps; ++n)
                 {
-                    copy (letter + "_c" + juce::String (n), letter + SeqIds::snapStep + juce::String (n + 1));
-                    copy (letter + "_d" + juce::String (n), letter + SeqIds::snapStepLock + juce::String (n + 1));
+                    copy (ids.steps[n], ids.snapSteps[n]);
+                    copy (ids.locks[n], ids.snapLocks[n]);
                 }
             }
         }
@@ -192,16 +249,14 @@ namespace StoredMainTree
 
             for (int lane = 0; lane < Lanes::count; ++lane)
             {
-                const auto letter = juce::String::charToString (Lanes::letterForIndex (lane));
+                const auto& ids = laneIds (lane);
                 const auto laneDefault = (double) Lanes::defaultStepValues[lane];
 
-                stored.setProperty (letter + "_a", snapshot.getProperty (letter + SeqIds::snapSize, 15), nullptr);
-                stored.setProperty (letter + "_b", snapshot.getProperty (letter + SeqIds::snapDirection, 0), nullptr);
+                stored.setProperty (ids.size, snapshot.getProperty (ids.snapSize, 15), nullptr);
+                stored.setProperty (ids.direction, snapshot.getProperty (ids.snapDirection, 0), nullptr);
 
                 for (int k = 0; k < Lanes::numSteps; ++k)
-                    stored.setProperty (letter + "_c" + juce::String (k),
-                                        snapshot.getProperty (letter + SeqIds::snapStep + juce::String (k + 1), laneDefault),
-                                        nullptr);
+                    stored.setProperty (ids.steps[k], snapshot.getProperty (ids.snapSteps[k], laneDefault), nullptr);
             }
         }
     }
@@ -275,12 +330,10 @@ namespace StoredMainTree
         // The live lanes may hold the same numbers in another form (15.0 where the snapshot holds 15,
         // a double where it holds the float), and without this a state saved, loaded and saved again
         // would not keep its bytes. Nothing of the state's meaning changes.
-        auto xml = tree.createXml();
-
-        if (xml == nullptr)
+        if (! tree.isValid())
             return {};
 
-        auto stored = juce::ValueTree::fromXml (*xml);
+        auto stored = textCopyOf (tree);
         prepareStoredMainTree (stored);
         completeLoadedMainTree (stored);
 
@@ -303,19 +356,16 @@ namespace StoredMainTree
         if (laneIndex < 0 || laneIndex >= Lanes::count)
             return;
 
-        const auto letter = juce::String::charToString (Lanes::letterForIndex (laneIndex));
+        const auto& ids = laneIds (laneIndex);
+        const juce::var stepDefault ((double) Lanes::defaultStepValues[laneIndex]), zero (0.0);
 
-        const auto copy = [&] (const juce::String& to, const juce::String& from, const juce::var& fallback) {
-            target.setProperty (to, snapshot.getProperty (from, fallback), nullptr);
-        };
-
-        copy (letter + "_a", letter + SeqIds::snapSize, 15.0);
-        copy (letter + "_b", letter + SeqIds::snapDirection, 0.0);
+        target.setProperty (ids.size, snapshot.getProperty (ids.snapSize, 15.0), nullptr);
+        target.setProperty (ids.direction, snapshot.getProperty (ids.snapDirection, zero), nullptr);
 
         for (int n = 0; n < Lanes::numSteps; ++n)
         {
-            copy (letter + "_c" + juce::String (n), letter + SeqIds::snapStep + juce::String (n + 1), (double) Lanes::defaultStepValues[laneIndex]);
-            copy (letter + "_d" + juce::String (n), letter + SeqIds::snapStepLock + juce::String (n + 1), 0.0);
+            target.setProperty (ids.steps[n], snapshot.getProperty (ids.snapSteps[n], stepDefault), nullptr);
+            target.setProperty (ids.locks[n], snapshot.getProperty (ids.snapLocks[n], zero), nullptr);
         }
     }
 }
