@@ -1,3 +1,9 @@
+/*  The state fuzzer: libFuzzer feeds host blobs and preset files to a real processor, for what
+    only a whole processor reaches (the readers alone are the parsing fuzzer's). It stops when a
+    refused input changes the state, or when the state an input left, saved, loaded and saved
+    again, is not the same.
+*/
+
 #include "harness/TestEnvironment.h"
 #include "core/MirkSeqAudioProcessor.h"
 #include "core/StateXml.h"
@@ -55,7 +61,20 @@ namespace
         if (stateOf (p) != before)
             std::abort();
     }
+
+    /** Whatever an input left, the state saved now, loaded and saved again is the same: a save
+        is read back as it was written. */
+    void expectSavedStateKeepsItsBytes (MirkSeqAudioProcessor& p)
+    {
+        const auto saved = stateOf (p);
+        p.setStateInformation (saved.getData(), (int) saved.getSize());
+
+        if (stateOf (p) != saved)
+            std::abort();
+    }
 }
+
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size);
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
@@ -64,12 +83,14 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     // As a host blob.
     {
-        const auto before = stateOf (p);
         const auto refused = StateXml::readBlob (data, size) == nullptr;
+        const auto before = refused ? stateOf (p) : juce::MemoryBlock();
         p.setStateInformation (data, (int) juce::jmin (size, (size_t) std::numeric_limits<int>::max()));
 
         if (refused)
             expectUnchanged (before, p);
+        else
+            expectSavedStateKeepsItsBytes (p);
     }
 
     // As the text of a preset file.
@@ -79,6 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
         if (p.loadStateFile (f.presetFile) == MirkSeqAudioProcessor::StateFileResult::refused)
             expectUnchanged (before, p);
+        else
+            expectSavedStateKeepsItsBytes (p);
     }
 
     runPendingMessages();

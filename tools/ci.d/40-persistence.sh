@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
-# The state fuzzer (clang, libFuzzer, AddressSanitizer) feeds host blobs and preset files, seeded
-# from the hand-written fixtures, for a bounded time. (The state-threading tests run under
-# ThreadSanitizer with the other sanitizer tests.)
+# Two fuzzers (clang, libFuzzer, AddressSanitizer) side by side for a bounded time, one core each,
+# seeded from hand-written inputs:
+# - the parsing fuzzer feeds the readers alone, without a processor: host blobs, preset, scale
+#   and settings files, and a state's main tree as the loader makes it ready and a save writes it;
+#   it stops after VURE_FUZZ_RUNS runs (a million) if that comes first;
+# - the state fuzzer feeds host blobs and preset files to a real processor, for what only a
+#   processor reaches: the load into the live state, and a refused input changing nothing.
+# (The state-threading tests run under ThreadSanitizer with the other sanitizer tests.)
 set -euo pipefail
 fuzz_seconds="${VURE_FUZZ_SECONDS:-120}"
+fuzz_runs="${VURE_FUZZ_RUNS:-1000000}"
 
 fuzz_build="${VURE_BUILD}-fuzz"
 CC=clang CXX=clang++ cmake -S "$VURE_ROOT" -B "$fuzz_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -13,11 +19,40 @@ CC=clang CXX=clang++ cmake -S "$VURE_ROOT" -B "$fuzz_build" -G Ninja -DCMAKE_BUI
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address" \
     -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address" \
     -DCMAKE_MODULE_LINKER_FLAGS="-fsanitize=address"
-cmake --build "$fuzz_build" --target vure_fuzz_state -j "$VURE_JOBS"
+cmake --build "$fuzz_build" --target vure_fuzz_state vure_fuzz_parsing -j "$VURE_JOBS"
 
-corpus="$(mktemp -d)"
-trap 'rm -rf "$corpus"' EXIT
-cp "$VURE_ROOT"/tests/fixtures/state/golden.blob "$VURE_ROOT"/tests/fixtures/state/golden.davedade "$corpus"/
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/state" "$work/parsing"
+cp "$VURE_ROOT"/tests/fixtures/state/golden.blob "$VURE_ROOT"/tests/fixtures/state/golden.davedade "$work/state"/
+cp "$VURE_ROOT"/tests/fuzz/seeds/* "$VURE_ROOT/tests/fixtures/scales/Bright D.varnexscl" "$work/parsing"/
+
+# The parsing fuzzer's allocations are many and small: no fill and no allocation stacks, which
+# would cost more than its runs.
+ASAN_OPTIONS=detect_leaks=0:malloc_context_size=0:max_malloc_fill_size=0:quarantine_size_mb=16 \
+    "$fuzz_build/tests/fuzz/vure_fuzz_parsing" \
+    -runs="$fuzz_runs" -max_total_time="$fuzz_seconds" -timeout=20 -rss_limit_mb=2048 -max_len=4096 \
+    -detect_leaks=0 -dict="$VURE_ROOT/tests/fuzz/parsing.dict" \
+    -artifact_prefix="$work/parsing/" "$work/parsing" > "$work/parsing.log" 2>&1 &
+parsing=$!
+
 ASAN_OPTIONS=detect_leaks=0 "$fuzz_build/tests/fuzz/vure_fuzz_state" \
     -max_total_time="$fuzz_seconds" -timeout=20 -rss_limit_mb=4096 -max_len=65536 \
-    -artifact_prefix="$corpus/" "$corpus"
+    -artifact_prefix="$work/state/" "$work/state" > "$work/state.log" 2>&1 &
+state=$!
+
+failed=0
+for fuzzer in parsing state; do
+    pid=$parsing
+    [ "$fuzzer" = state ] && pid=$state
+
+    if wait "$pid"; then
+        echo "$fuzzer fuzzer: $(grep -E '^Done [0-9]+ runs' "$work/$fuzzer.log" || grep -E '^#[0-9]+' "$work/$fuzzer.log" | tail -n 1)"
+    else
+        echo "$fuzzer fuzzer FAILED:"
+        tail -n 60 "$work/$fuzzer.log"
+        failed=1
+    fi
+done
+
+exit "$failed"
