@@ -307,11 +307,11 @@ void MainEngine::processSlice (juce::MidiBuffer& out, double ppq, double bpm, in
 {
     auto& model = *globalData;
 
-    renderStepTicks (clock, swingCurve, glideFromCurrent, context, phaseBuffer, numSamples, ppq,
+    renderStepTicks (clock, swingCurve, glideFromCurrent, context, phaseBuffer, stepTicks, numSamples, ppq,
                      (float) bpm, (float) model.inverseBpm.get(), model.masterClock, model.swing);
 
     newNotes.clear();
-    rows.process (context, model.power, phaseBuffer, newNotes, out, numSamples);
+    rows.process (context, model.power, stepTicks, newNotes, out);
 
     addNewNotes (heldNotes, out, newNotes, numSamples);
 
