@@ -35,6 +35,12 @@ namespace EngineUnits
 
         return ((int) (ticks / ticksPerStep)) % stepsPerCycle;
     }
+
+    /** A sample position held inside a block of numSamples, where MIDI events must lie. */
+    inline int positionInBlock (int position, int numSamples) noexcept
+    {
+        return juce::jlimit (0, juce::jmax (numSamples - 1, 0), position);
+    }
 }
 
 //==============================================================================

@@ -1,4 +1,5 @@
 #include "GlobalData.h"
+#include "SnapshotTree.h"
 #include "ValueConversion.h"
 
 #include <algorithm>
@@ -215,15 +216,6 @@ void GlobalData::loadSnapshotIntoPattern (juce::ValueTree snapshot, int pattern)
     }
 }
 
-namespace
-{
-    juce::ValueTree snapshotOf (const juce::ValueTree& mainTree, int pattern)
-    {
-        return mainTree.getChildWithName (SeqIds::snapMain)
-            .getChildWithName ("snap" + juce::String (pattern + 1));
-    }
-}
-
 bool GlobalData::isParameterId (const juce::String& id) noexcept
 {
     static const char* const ids[] = { "A_a", "A_b", "A_d", "A_f", "A_h", "A_i", "A_g", "F_h", "F_i", "K_y", "K_h", "K_i" };
@@ -280,14 +272,14 @@ void GlobalData::playMainTree (const juce::ValueTree& tree)
 void GlobalData::loadAllSnapshots (juce::ValueTree mainTree)
 {
     for (int p = 0; p < Lanes::numPatterns; ++p)
-        loadSnapshotIntoPattern (snapshotOf (mainTree, p), p);
+        loadSnapshotIntoPattern (SnapshotTree::in (mainTree, p), p);
 }
 
 void GlobalData::reloadPitchLanesFromSnapshots (juce::ValueTree mainTree)
 {
     for (int p = 0; p < Lanes::numPatterns; ++p)
     {
-        const auto snapshot = snapshotOf (mainTree, p);
+        const auto snapshot = SnapshotTree::in (mainTree, p);
         laneC.readStepValuesFromSnapshot (snapshot, p, "C");
         laneD.readStepValuesFromSnapshot (snapshot, p, "D");
     }

@@ -205,7 +205,6 @@ private:
     void refreshParameterValues (juce::ValueTree parameters) const;
     void copyLaneInto (juce::ValueTree target, const juce::ValueTree& snapshot, int laneIndex) const;
     std::unique_ptr<juce::XmlElement> storedFormOfMainTree (const juce::ValueTree& tree) const;
-    static juce::ValueTree snapshotIn (const juce::ValueTree& tree, juce::int64 pattern);
 
     /** Guards the mirrors and the lane records as one: the message thread holds it while it changes
         the main tree together with the model, another thread while it copies. Nothing done under
@@ -233,7 +232,6 @@ private:
     void scanMidiInput (const juce::MidiBuffer& incoming);
     void drainMidiInQueue();
     void postCommandToEditor (int commandId);
-    juce::ValueTree getSnapshot (int pattern) const;
 
     /** Timer 7 closes an undo transaction once the main tree has been quiet this long. */
     QuietPeriod treeEditsQuiet { 50 };

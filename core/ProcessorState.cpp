@@ -1,4 +1,5 @@
 #include "MirkSeqAudioProcessor.h"
+#include "SnapshotTree.h"
 #include "StateXml.h"
 #include "ValueConversion.h"
 
@@ -111,8 +112,8 @@ namespace
         {
             juce::ValueTree snapMain (SeqIds::snapMain);
 
-            for (int p = 1; p <= Lanes::numPatterns; ++p)
-                snapMain.appendChild (juce::ValueTree ("snap" + juce::String (p)), nullptr);
+            for (int p = 0; p < Lanes::numPatterns; ++p)
+                snapMain.appendChild (juce::ValueTree (SnapshotTree::nameOf (p)), nullptr);
 
             tree.appendChild (snapMain, nullptr);
         }
@@ -137,12 +138,6 @@ bool MirkSeqAudioProcessor::isMessageThreadOrLocked()
         return manager->currentThreadHasLockedMessageManager();
 
     return true;
-}
-
-juce::ValueTree MirkSeqAudioProcessor::snapshotIn (const juce::ValueTree& tree, juce::int64 pattern)
-{
-    // 64-bit, so that a stored index at the end of the int range cannot overflow into a name.
-    return tree.getChildWithName (SeqIds::snapMain).getChildWithName ("snap" + juce::String (pattern + 1));
 }
 
 //==============================================================================
@@ -283,7 +278,7 @@ std::unique_ptr<juce::XmlElement> MirkSeqAudioProcessor::storedFormOfMainTree (c
     prepareStoredMainTree (stored);
     completeLoadedMainTree (stored);
 
-    const auto snapshot = snapshotIn (stored, ValueConversion::leadingInteger (stored.getProperty (SeqIds::currentPattern, 0)));
+    const auto snapshot = SnapshotTree::in (stored, ValueConversion::leadingInteger (stored.getProperty (SeqIds::currentPattern, 0)));
 
     if (snapshot.isValid())
         for (int lane = 0; lane < Lanes::count; ++lane)
@@ -297,7 +292,7 @@ void MirkSeqAudioProcessor::storePattern (juce::ValueTree tree, int pattern)
     if (! juce::isPositiveAndBelow (pattern, Lanes::numPatterns))
         return;
 
-    const auto snapshot = snapshotIn (tree, pattern);
+    const auto snapshot = SnapshotTree::in (tree, pattern);
 
     if (snapshot.isValid())
         for (int lane = 0; lane < Lanes::count; ++lane)
@@ -692,7 +687,7 @@ void MirkSeqAudioProcessor::completeSnapshots (juce::ValueTree& stored) const
     // keeps the lanes the main tree shows; any other starts from the defaults, as it plays.
     for (int p = 0; p < Lanes::numPatterns; ++p)
     {
-        const auto name = "snap" + juce::String (p + 1);
+        const auto name = SnapshotTree::nameOf (p);
 
         if (snapMain.getChildWithName (name).isValid())
             continue;
@@ -706,7 +701,7 @@ void MirkSeqAudioProcessor::completeSnapshots (juce::ValueTree& stored) const
     }
 
     // The main tree shows the current pattern as its snapshot holds it.
-    const auto snapshot = snapshotIn (stored, current);
+    const auto snapshot = SnapshotTree::in (stored, current);
 
     for (int lane = 0; lane < Lanes::count; ++lane)
         copyLaneInto (stored, snapshot, lane);
@@ -839,7 +834,7 @@ void MirkSeqAudioProcessor::migrateLegacyLanes (juce::ValueTree& stored, const j
     const auto old = juce::ValueTree::fromXml (storedMainTree);
     const auto pattern = ValueConversion::leadingInteger (old.getProperty (SeqIds::currentPattern, 0));
 
-    auto snapshot = snapshotIn (old, pattern);
+    auto snapshot = SnapshotTree::in (old, pattern);
 
     if (! snapshot.isValid())
         snapshot = old.getChildWithName (SeqIds::snapMain).getChildWithName ("snap1");

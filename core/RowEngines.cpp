@@ -6,7 +6,6 @@
 namespace
 {
     constexpr int maxRetries = 32;
-    constexpr int lowestPitch = 24;
 
     /** The lane values a row turns into its own unit, held to a range in which the arithmetic
         cannot overflow, whatever a damaged state put into the lane. */
@@ -15,11 +14,6 @@ namespace
     float clampedUnit (float value) noexcept
     {
         return value >= 1.0f ? 1.0f : (value > 0.0f ? value : 0.0f); // NaN to 0
-    }
-
-    int positionInBlock (int position, int numSamples) noexcept
-    {
-        return juce::jlimit (0, juce::jmax (numSamples - 1, 0), position);
     }
 }
 
@@ -299,7 +293,7 @@ void CcRowEngine::applyStep (StepNote& note, juce::MidiBuffer& out, int pattern)
     const auto value = juce::jlimit (0, 127, ValueConversion::truncToInt (scaled));
 
     out.addEvent (juce::MidiMessage::controllerEvent (1, controller, value),
-                  positionInBlock (juce::jmax (note.sampleOffset, 0), blockLength));
+                  EngineUnits::positionInBlock (juce::jmax (note.sampleOffset, 0), blockLength));
 }
 
 void StepTrigChRowEngine::applyStep (StepNote& note, juce::MidiBuffer&, int pattern)
@@ -434,7 +428,7 @@ void RowEngineSet::runRows (RowEngineBase::Pass& pass, juce::MidiBuffer& out, st
     if (pass.advanceMode == 2 && pass.midiTrigger)
     {
         note.gate = true;
-        note.sampleOffset = positionInBlock (triggerAt, pass.numSamples);
+        note.sampleOffset = EngineUnits::positionInBlock (triggerAt, pass.numSamples);
     }
 
     // The gate row first, so the others see its gate and offset and the CC row sends its message
@@ -554,7 +548,8 @@ void RowEngineSet::buildNote (const StepNote& note, const RowEngineContext& cont
     const auto octaves = juce::jlimit (-100, 100, globalData->globalOctave.get());
     const auto transposeSemitones = juce::jlimit (-1000, 1000, globalData->globalTranspose.get()) - 12;
 
-    auto pitch = globalData->scaleData.valueToPitch (note.pitchValueC, transposeSemitones) + 12 * octaves - lowestPitch;
+    // Global octave 2 (the default) leaves the scale's own pitches where they are.
+    auto pitch = globalData->scaleData.valueToPitch (note.pitchValueC, transposeSemitones) + 12 * octaves - ScaleData::lowestPitch;
 
     while (pitch < 0)
         pitch = (pitch + 12) % 12;
