@@ -1,5 +1,8 @@
 #include "GlobalData.h"
+#include "SnapshotTree.h"
 #include "ValueConversion.h"
+
+#include <algorithm>
 
 GlobalData::GlobalData()
 {
@@ -213,26 +216,70 @@ void GlobalData::loadSnapshotIntoPattern (juce::ValueTree snapshot, int pattern)
     }
 }
 
-namespace
+bool GlobalData::isParameterId (const juce::String& id) noexcept
 {
-    juce::ValueTree snapshotOf (const juce::ValueTree& mainTree, int pattern)
+    static const char* const ids[] = { "A_a", "A_b", "A_d", "A_f", "A_h", "A_i", "A_g", "F_h", "F_i", "K_y", "K_h", "K_i" };
+    return std::any_of (std::begin (ids), std::end (ids), [&id] (const char* p) { return id == p; });
+}
+
+void GlobalData::playMainTree (const juce::ValueTree& tree)
+{
+    loadAllSnapshots (tree);
+
+    // The lane settings that are not per pattern; a missing one is the lane's default, as for a
+    // fresh instance.
+    struct Field
     {
-        return mainTree.getChildWithName (SeqIds::snapMain)
-            .getChildWithName ("snap" + juce::String (pattern + 1));
+        char letter;
+        float defaultValue;
+    };
+    constexpr Field fields[] = { { 'h', 0.0f }, { 'i', 1.0f }, { 'y', 0.0f }, { 'z', 0.0f } };
+
+    for (int i = 0; i < Lanes::count; ++i)
+    {
+        const auto letter = Lanes::letterForIndex (i);
+
+        for (const auto& field : fields)
+        {
+            const auto id = juce::String::charToString (letter) + "_" + juce::String::charToString (field.letter);
+
+            if (isParameterId (id))
+                continue;
+
+            const auto value = tree.hasProperty (id) ? ValueConversion::readFloat (tree.getProperty (id)) : field.defaultValue;
+            visitLane (letter, [&] (auto& lane) { lane.setField ((int) field.letter, value, 0); });
+        }
+    }
+
+    const auto pattern = ValueConversion::truncToInt (ValueConversion::readDouble (tree.getProperty (SeqIds::currentPattern)));
+    currentPattern = juce::jlimit (0, Lanes::numPatterns - 1, pattern);
+    patternChangePending = true;
+    midiPatternSelect = ValueConversion::readFloat (tree.getProperty (SeqIds::midiPatternSelect)) > 0.5f;
+
+    for (const auto* id : { SeqIds::transposeOrder, SeqIds::scaleRoot, SeqIds::rootShift })
+        scaleData.updateFromProperty (id[2], ValueConversion::readFloat (tree.getProperty (id)));
+
+    const auto scale = tree.getChildWithName (SeqIds::scaleTree);
+
+    if (scale.isValid())
+    {
+        bool flags[12];
+        ScaleData::readNoteFlags (scale, flags);
+        scaleData.takeNoteFlags (flags);
     }
 }
 
 void GlobalData::loadAllSnapshots (juce::ValueTree mainTree)
 {
     for (int p = 0; p < Lanes::numPatterns; ++p)
-        loadSnapshotIntoPattern (snapshotOf (mainTree, p), p);
+        loadSnapshotIntoPattern (SnapshotTree::in (mainTree, p), p);
 }
 
 void GlobalData::reloadPitchLanesFromSnapshots (juce::ValueTree mainTree)
 {
     for (int p = 0; p < Lanes::numPatterns; ++p)
     {
-        const auto snapshot = snapshotOf (mainTree, p);
+        const auto snapshot = SnapshotTree::in (mainTree, p);
         laneC.readStepValuesFromSnapshot (snapshot, p, "C");
         laneD.readStepValuesFromSnapshot (snapshot, p, "D");
     }

@@ -25,6 +25,17 @@ public:
         for the twelve parameter ids. */
     void updateFromProperty (const juce::String& id, float value) noexcept;
 
+    /** The twelve plug-in parameters' ids: the parameters own these values, wherever else (a stored
+        main tree) a copy of them turns up. */
+    static bool isParameterId (const juce::String& id) noexcept;
+
+    /** Takes everything the engines play from a main tree as a state load puts it in place: the
+        lane records of all twelve patterns from its snapshots, the lane settings, the pattern
+        selection, the scale and its note lists; not the parameters' values. Any thread, so that a
+        state the host sets on its own thread plays from the next block; the tree must be one that
+        nobody changes meanwhile. */
+    void playMainTree (const juce::ValueTree& tree);
+
     /** Binds the "seqmain" property of the parameter state tree; nothing reads it. */
     void setParamStateTree (juce::ValueTree parameterStateTree);
 

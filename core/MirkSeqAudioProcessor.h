@@ -157,19 +157,54 @@ private:
         true when it handed out the pending state instead (only when pendingStateWins). */
     std::unique_ptr<juce::XmlElement> stateFromCopies (bool pendingStateWins);
 
-    /** Sets the parameters to the values of a state element's parameter part (any thread). */
-    void applyParameterValues (juce::XmlElement& state);
+    //==============================================================================
+    // Loading a state comes in two halves. The engine's half takes the state at once, on whatever
+    // thread the host loads it, so the next block plays it: the parameters, and from the stored
+    // main tree the lane records, lane settings, pattern and scale. The trees' half puts the same
+    // state into the main tree and the parameter tree on the message thread, later when the host
+    // loaded it elsewhere; meanwhile the main tree's changes do not reach the model, so the trees
+    // catch up without changing what plays. Both halves start from a LoadedState, made without
+    // touching the live trees.
+
+    std::unique_ptr<LoadedState> prepareLoadedState (std::unique_ptr<juce::XmlElement> element);
+    void playLoadedState (LoadedState& loaded);
+    void makePendingForm (LoadedState& loaded);
+    void showLoadedState (LoadedState& loaded);
+
+    /** The live scale as a load finds it: the newest state still on its way to the trees, or the
+        trees as the mirror holds them. Any thread. */
+    struct LiveScale
+    {
+        bool locked = false;
+        juce::ValueTree scaleTree;
+        juce::var root, transposeOrder;
+    };
+    LiveScale getLiveScale();
+
+    /** The parameter tree as a stored one leaves it: the live tree's children with the stored
+        values (defaults where there are none), and the stored tree's own properties. Any thread. */
+    juce::ValueTree parameterTreeFrom (const juce::ValueTree& stored);
+
+    /** Sets the parameters to the values of a tree made by parameterTreeFrom (any thread). */
+    void applyParameterValues (const juce::ValueTree& parameters);
+
+    /** Message thread: the parameter tree takes a loaded state's form without setting any parameter. */
+    void showParameterTree (const juce::ValueTree& parameters);
+
+    /** Under stateLock: values the parameters still hold as loaded are written in their stored form. */
+    void keepStoredParameterForms (juce::ValueTree& parameters) const;
 
     /** Brings the parameter part of a state element up to the parameters' current values. */
     void refreshParameterValues (juce::XmlElement& state) const;
-    void applyStateElement (const juce::XmlElement& element);
-    void migrateLegacyLanes (const juce::XmlElement& storedMainTree);
+    void migrateLegacyLanes (juce::ValueTree& stored, const juce::XmlElement& storedMainTree) const;
+
+    /** Gives a stored main tree every snapshot "snap1".."snap12" and shows the current pattern's. */
+    void completeSnapshots (juce::ValueTree& stored) const;
     void storeShownLanes (juce::ValueTree tree);
     void storePattern (juce::ValueTree tree, int pattern);
     void refreshParameterValues (juce::ValueTree parameters) const;
     void copyLaneInto (juce::ValueTree target, const juce::ValueTree& snapshot, int laneIndex) const;
     std::unique_ptr<juce::XmlElement> storedFormOfMainTree (const juce::ValueTree& tree) const;
-    static juce::ValueTree snapshotIn (const juce::ValueTree& tree, juce::int64 pattern);
 
     /** Guards the mirrors and the lane records as one: the message thread holds it while it changes
         the main tree together with the model, another thread while it copies. Nothing done under
@@ -181,10 +216,22 @@ private:
     bool applyingQueuedStates = false;
     StateRequestQueue stateRequests { [this] { applyQueuedStates(); } };
 
+    /** Serialises loads that hosts make on several threads at once. */
+    juce::CriticalSection loadLock;
+
+    /** States whose engine half has played and whose trees' half has not run yet. While there are
+        any, main-tree changes do not reach the model. */
+    std::atomic<int> treesBehindEngine { 0 };
+
+    /** The main tree of the newest state still on its way to the trees (under stateLock). */
+    juce::ValueTree newestLoadedTree;
+
+    /** The parameter values of the last state the trees took, as stored (under stateLock). */
+    juce::NamedValueSet storedParameterForms;
+
     void scanMidiInput (const juce::MidiBuffer& incoming);
     void drainMidiInQueue();
     void postCommandToEditor (int commandId);
-    juce::ValueTree getSnapshot (int pattern) const;
 
     /** Timer 7 closes an undo transaction once the main tree has been quiet this long. */
     QuietPeriod treeEditsQuiet { 50 };

@@ -54,6 +54,40 @@ namespace
         return element != nullptr && element->hasTagName ("PROPERTIES");
     }
 
+    /** The values of a settings file as the framework would read them, read with the safe reader
+        instead; nothing for a file that is missing or refused. */
+    void readSafely (const juce::File& file, juce::PropertySet& into)
+    {
+        into.clear();
+
+        if (! file.existsAsFile())
+            return;
+
+        const auto element = StateXml::readFile (file);
+
+        if (element == nullptr || ! element->hasTagName ("PROPERTIES"))
+            return;
+
+        for (auto* value : element->getChildWithTagNameIterator ("VALUE"))
+        {
+            const auto name = value->getStringAttribute ("name");
+
+            if (name.isEmpty())
+                continue;
+
+            if (auto* inner = value->getFirstChildElement())
+                into.setValue (name, inner->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()));
+            else
+                into.setValue (name, value->getStringAttribute ("val"));
+        }
+    }
+
+    juce::File& commonSettingsFileForTesting()
+    {
+        static juce::File file;
+        return file;
+    }
+
     /** Looks a key up as the framework does: in the user file, then in its fallback. */
     bool lookUp (const juce::PropertySet* set, juce::StringRef key, juce::String& text)
     {
@@ -119,15 +153,45 @@ juce::File PluginSettingState::getSettingsFile()
     return settingsFileOptions().getDefaultFile();
 }
 
+juce::File PluginSettingState::getCommonSettingsFile()
+{
+    if (commonSettingsFileForTesting() != juce::File())
+        return commonSettingsFileForTesting();
+
+    auto options = settingsFileOptions();
+    options.commonToAllUsers = true;
+    return options.getDefaultFile();
+}
+
+void PluginSettingState::setCommonSettingsFileForTesting (const juce::File& file)
+{
+    commonSettingsFileForTesting() = file;
+}
+
+juce::PropertiesFile* PluginSettingState::openUserSettings()
+{
+    if (userSettings == nullptr)
+    {
+        userSettings = std::make_unique<juce::PropertiesFile> (settingsFileOptions());
+        userSettings->setFallbackPropertySet (&commonSettings);
+    }
+
+    return userSettings.get();
+}
+
 void PluginSettingState::loadSettings()
 {
     const auto options = settingsFileOptions();
-    appProperties.setStorageParameters (options);
+    settingsLoaded = true;
+
+    // The all-users file is anybody's with the rights to the shared folder: it gets the same
+    // checks as the user's own, and is read with the safe reader.
+    readSafely (getCommonSettingsFile(), commonSettings);
 
     settingsFileRefused = ! isAcceptableSettingsFile (options.getDefaultFile());
 
-    // A refused file counts as a missing one: every key takes its default.
-    const juce::PropertySet* file = settingsFileRefused ? nullptr : appProperties.getUserSettings();
+    // A refused file counts as a missing one: every key takes its default (or the all-users one).
+    const juce::PropertySet* file = settingsFileRefused ? &commonSettings : openUserSettings();
 
     const auto defaultPresetFolder = getDefaultPresetFolder().getFullPathName();
 
@@ -157,6 +221,9 @@ void PluginSettingState::loadSettings()
 
 void PluginSettingState::saveSettings()
 {
+    if (! settingsLoaded)
+        return;
+
     if (settingsFileRefused)
     {
         // Replaced whole before the framework opens it, so its reader never sees the old content.
@@ -166,10 +233,7 @@ void PluginSettingState::saveSettings()
         settingsFileRefused = false;
     }
 
-    auto* file = appProperties.getUserSettings();
-
-    if (file == nullptr)
-        return;
+    auto* file = openUserSettings();
 
     const auto widthKnown = windowWidth >= 1;
 

@@ -2,6 +2,7 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <atomic>
 #include <functional>
 
 namespace juce
@@ -51,10 +52,21 @@ public:
     /** The settings file this instance reads and writes, once loadSettings has run. */
     juce::File getSettingsFile();
 
+    /** The all-users settings file, which the user's file falls back on for keys it lacks: the
+        framework's common file (under /var on Linux, in ProgramData on Windows). Tests point it at
+        a file of their own (an invalid file: back to the system's). */
+    static juce::File getCommonSettingsFile();
+    static void setCommonSettingsFileForTesting (const juce::File& file);
+
     static juce::File getDefaultPresetFolder();
     static juce::File getDefaultUserScaleFolder();
 
-    juce::ApplicationProperties appProperties;
+    /** The user's settings file, opened once it has been checked. (Not through the framework's
+        application properties: those open the all-users file with the framework's reader too.) */
+    std::unique_ptr<juce::PropertiesFile> userSettings;
+
+    /** The all-users file's values, read with the safe reader: the user file's fallback. */
+    juce::PropertySet commonSettings;
     juce::String currentPresetPath;
     juce::String currentPresetFolder;
     juce::Value presetName;
@@ -64,7 +76,7 @@ public:
     const int defaultWindowWidth = 1140;
     const int defaultWindowHeight = 650;
     float scaleFactor = 1.0f;
-    bool startupPhase = true;
+    std::atomic<bool> startupPhase { true }; // a state load on the host's thread ends it too
     juce::Value presetFolder;
     std::unique_ptr<juce::FileChooser> folderChooser;
     int midiMapTransposeNote = 12;
@@ -75,11 +87,15 @@ public:
 
 private:
     void onPresetFolderChosen (const juce::File& folder);
+    juce::PropertiesFile* openUserSettings();
     void launchNativeFolderChooser (const juce::File& start, std::function<void (const juce::File&)> onChosen);
 
     /** The settings file found at load was not one this plug-in could have written (or was built to
         attack the XML reader); it was not read, and the first save replaces it. */
     bool settingsFileRefused = false;
+
+    /** Nothing is written before the file has been read once. */
+    bool settingsLoaded = false;
 
     juce::SpinLock presetNameLock;
     juce::String presetNameText;

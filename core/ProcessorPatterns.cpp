@@ -1,10 +1,6 @@
 #include "MirkSeqAudioProcessor.h"
+#include "SnapshotTree.h"
 #include "ValueConversion.h"
-
-juce::ValueTree MirkSeqAudioProcessor::getSnapshot (int pattern) const
-{
-    return snapshotIn (mainTree, pattern);
-}
 
 void MirkSeqAudioProcessor::storeLane (juce::ValueTree snapshot, int pattern, int laneIndex)
 {
@@ -44,6 +40,9 @@ void MirkSeqAudioProcessor::copyLaneInto (juce::ValueTree target, const juce::Va
 
 void MirkSeqAudioProcessor::valueChanged (juce::Value&)
 {
+    // Every operation on the trees first lets a state loaded on another thread reach them.
+    applyQueuedStates();
+
     // The whole switch happens under the state lock, so a state request from another thread sees
     // the patterns either before or after it.
     const juce::ScopedLock sl (stateLock);
@@ -53,7 +52,7 @@ void MirkSeqAudioProcessor::valueChanged (juce::Value&)
 
     if (juce::isPositiveAndBelow (previous, Lanes::numPatterns))
     {
-        const auto leaving = getSnapshot (previous);
+        const auto leaving = SnapshotTree::in (mainTree, previous);
 
         for (int lane = 0; lane < Lanes::count; ++lane)
             storeLane (leaving, previous, lane);
@@ -62,7 +61,7 @@ void MirkSeqAudioProcessor::valueChanged (juce::Value&)
     // From here on the main tree holds the new pattern: its lane properties flow into it.
     globalData.shownPattern = current;
 
-    const auto showing = getSnapshot (current);
+    const auto showing = SnapshotTree::in (mainTree, current);
 
     for (int lane = 0; lane < Lanes::count; ++lane)
         loadLane (showing, lane);
@@ -84,7 +83,7 @@ void MirkSeqAudioProcessor::loadLanesFromCurrentSnapshot()
     globalData.shownPattern = juce::jlimit (0, Lanes::numPatterns - 1, current);
     globalData.previousPattern = globalData.shownPattern.get();
 
-    const auto snapshot = getSnapshot (current);
+    const auto snapshot = SnapshotTree::in (mainTree, current);
 
     if (! snapshot.isValid())
         return;
@@ -98,8 +97,10 @@ void MirkSeqAudioProcessor::clearSnapshot (int pattern)
     if (! juce::isPositiveAndBelow (pattern, Lanes::numPatterns))
         return;
 
+    applyQueuedStates();
+
     const juce::ScopedLock sl (stateLock);
-    auto snapshot = getSnapshot (pattern);
+    auto snapshot = SnapshotTree::in (mainTree, pattern);
 
     if (snapshot.isValid())
     {
@@ -122,6 +123,8 @@ void MirkSeqAudioProcessor::copySnapshot (int from, int to)
     if (! juce::isPositiveAndBelow (from, Lanes::numPatterns) || ! juce::isPositiveAndBelow (to, Lanes::numPatterns))
         return;
 
+    applyQueuedStates();
+
     const juce::ScopedLock sl (stateLock);
 
     auto snapMain = mainTree.getChildWithName (SeqIds::snapMain);
@@ -133,7 +136,7 @@ void MirkSeqAudioProcessor::copySnapshot (int from, int to)
     }
 
     const auto findOrAdd = [&snapMain] (int pattern) {
-        const auto name = "snap" + juce::String (pattern + 1);
+        const auto name = SnapshotTree::nameOf (pattern);
         auto snapshot = snapMain.getChildWithName (name);
 
         if (! snapshot.isValid())
@@ -168,6 +171,8 @@ void MirkSeqAudioProcessor::copySnapshot (int from, int to)
 
 void MirkSeqAudioProcessor::requantisePitchLanes (std::vector<int> scaleNotes)
 {
+    applyQueuedStates();
+
     const juce::ScopedLock sl (stateLock);
 
     float pitchC[Lanes::numPatterns][Lanes::numSteps];
@@ -188,13 +193,13 @@ void MirkSeqAudioProcessor::requantisePitchLanes (std::vector<int> scaleNotes)
     // The chromatic value that selects the same semitone as x selected under scaleNotes.
     const auto convert = [&scaleNotes] (float x) -> double {
         constexpr float c = 0.02083333f;
-        const auto k = scaleValueToPitch (x, scaleNotes) - 24;
+        const auto k = scaleValueToPitch (x, scaleNotes) - ScaleData::lowestPitch;
         return k > 0 ? (double) ((float) k * c + c) : 0.0;
     };
 
     for (int p = 0; p < Lanes::numPatterns; ++p)
     {
-        auto snapshot = getSnapshot (p);
+        auto snapshot = SnapshotTree::in (mainTree, p);
 
         if (! snapshot.isValid())
             continue;

@@ -1,4 +1,5 @@
 #include "MirkSeqAudioProcessor.h"
+#include "SnapshotTree.h"
 #include "StateXml.h"
 #include "ValueConversion.h"
 
@@ -111,24 +112,10 @@ namespace
         {
             juce::ValueTree snapMain (SeqIds::snapMain);
 
-            for (int p = 1; p <= Lanes::numPatterns; ++p)
-                snapMain.appendChild (juce::ValueTree ("snap" + juce::String (p)), nullptr);
+            for (int p = 0; p < Lanes::numPatterns; ++p)
+                snapMain.appendChild (juce::ValueTree (SnapshotTree::nameOf (p)), nullptr);
 
             tree.appendChild (snapMain, nullptr);
-        }
-    }
-
-    /** A parameter value that does not read as a finite number would reach the host and the model
-        as NaN or infinity; without it the parameter takes its default. */
-    void dropUnreadableParameterValues (juce::ValueTree& parameters)
-    {
-        for (auto child : parameters)
-        {
-            if (! child.hasProperty (parameterValueProperty))
-                continue;
-
-            if (! isFinite (ValueConversion::readDouble (child.getProperty (parameterValueProperty))))
-                child.removeProperty (parameterValueProperty, nullptr);
         }
     }
 }
@@ -151,12 +138,6 @@ bool MirkSeqAudioProcessor::isMessageThreadOrLocked()
         return manager->currentThreadHasLockedMessageManager();
 
     return true;
-}
-
-juce::ValueTree MirkSeqAudioProcessor::snapshotIn (const juce::ValueTree& tree, juce::int64 pattern)
-{
-    // 64-bit, so that a stored index at the end of the int range cannot overflow into a name.
-    return tree.getChildWithName (SeqIds::snapMain).getChildWithName ("snap" + juce::String (pattern + 1));
 }
 
 //==============================================================================
@@ -189,21 +170,31 @@ void MirkSeqAudioProcessor::setStateInformation (const void* data, int sizeInByt
         return;
     }
 
-    // Parsed here; applied on the message thread, which owns the trees. Until then a get-state
+    // Another thread: the engine takes the state now, so that the block the host processes next
+    // plays it; the trees, which belong to the message thread, follow there. Until then a get-state
     // request returns this state.
-    const auto isState = element->getTagName().equalsIgnoreCase (stateTag);
-    const auto isComplete = isState && element->hasAttribute ("pname")
+    const juce::ScopedLock loading (loadLock);
+
+    const auto isComplete = element->getTagName().equalsIgnoreCase (stateTag) && element->hasAttribute ("pname")
                             && StateXml::findChild (*element, SeqIds::mainParams) != nullptr
                             && StateXml::findChild (*element, SeqIds::mainTree) != nullptr;
 
-    // The parameters are the host's to set from any thread, and it may set more of them right
-    // after this call: they take the state's values now, so that nothing the host does later is
-    // undone when the message thread applies the rest.
-    if (isState)
-        applyParameterValues (*element);
+    auto loaded = prepareLoadedState (std::move (element));
 
-    auto pending = isState ? std::make_unique<juce::XmlElement> (*element) : nullptr;
-    stateRequests.push (std::move (element), std::move (pending), isComplete);
+    if (loaded->isState)
+    {
+        ++treesBehindEngine;
+        playLoadedState (*loaded);
+    }
+
+    auto pending = loaded->pendingForm != nullptr ? std::make_unique<juce::XmlElement> (*loaded->pendingForm) : nullptr;
+
+    const juce::ScopedLock sl (stateLock);
+
+    if (loaded->mainTree.isValid())
+        newestLoadedTree = loaded->mainTree;
+
+    treesBehindEngine -= stateRequests.push (std::move (loaded), std::move (pending), isComplete);
 }
 
 void MirkSeqAudioProcessor::applyQueuedStates()
@@ -213,12 +204,17 @@ void MirkSeqAudioProcessor::applyQueuedStates()
 
     const juce::ScopedValueSetter<bool> applying (applyingQueuedStates, true);
 
-    for (auto& element : stateRequests.takeAll())
+    for (auto& loaded : stateRequests.takeAll())
     {
-        // Its parameter values were applied when it arrived; the host may have changed some since.
-        refreshParameterValues (*element);
-        loadStateFromXml (element.get(), {});
+        // Its parameter values were applied when it arrived; the host may have changed some since,
+        // and those stay.
+        showLoadedState (*loaded);
     }
+
+    const juce::ScopedLock sl (stateLock);
+
+    if (stateRequests.isEmpty())
+        newestLoadedTree = {};
 
     stateRequests.finishIfEmpty();
 }
@@ -241,7 +237,14 @@ void MirkSeqAudioProcessor::writeStateToXml (juce::XmlElement& element)
     element.setAttribute (pluginVersionAttribute, versionToNumber (SeqIds::pluginVersionText));
     element.setAttribute (presetNameAttribute, getPresetName());
 
-    if (auto parameters = parameterState.copyState().createXml())
+    auto parameterValues = parameterState.copyState();
+
+    {
+        const juce::ScopedLock sl (stateLock);
+        keepStoredParameterForms (parameterValues);
+    }
+
+    if (auto parameters = parameterValues.createXml())
     {
         parameters->setTagName (SeqIds::mainParams);
         element.addChildElement (parameters.release());
@@ -275,7 +278,7 @@ std::unique_ptr<juce::XmlElement> MirkSeqAudioProcessor::storedFormOfMainTree (c
     prepareStoredMainTree (stored);
     completeLoadedMainTree (stored);
 
-    const auto snapshot = snapshotIn (stored, ValueConversion::leadingInteger (stored.getProperty (SeqIds::currentPattern, 0)));
+    const auto snapshot = SnapshotTree::in (stored, ValueConversion::leadingInteger (stored.getProperty (SeqIds::currentPattern, 0)));
 
     if (snapshot.isValid())
         for (int lane = 0; lane < Lanes::count; ++lane)
@@ -289,7 +292,7 @@ void MirkSeqAudioProcessor::storePattern (juce::ValueTree tree, int pattern)
     if (! juce::isPositiveAndBelow (pattern, Lanes::numPatterns))
         return;
 
-    const auto snapshot = snapshotIn (tree, pattern);
+    const auto snapshot = SnapshotTree::in (tree, pattern);
 
     if (snapshot.isValid())
         for (int lane = 0; lane < Lanes::count; ++lane)
@@ -375,6 +378,11 @@ std::unique_ptr<juce::XmlElement> MirkSeqAudioProcessor::stateFromCopies (bool p
 
     refreshParameterValues (parameters);
 
+    {
+        const juce::ScopedLock sl (stateLock);
+        keepStoredParameterForms (parameters);
+    }
+
     auto element = std::make_unique<juce::XmlElement> (stateTag);
     element->setAttribute (pluginVersionAttribute, versionToNumber (SeqIds::pluginVersionText));
     element->setAttribute (presetNameAttribute, getPresetNameFromAnyThread());
@@ -437,24 +445,101 @@ void MirkSeqAudioProcessor::refreshParameterValues (juce::XmlElement& state) con
     }
 }
 
-void MirkSeqAudioProcessor::applyParameterValues (juce::XmlElement& state)
+juce::ValueTree MirkSeqAudioProcessor::parameterTreeFrom (const juce::ValueTree& stored)
 {
-    auto* parameters = parameterElementOf (state);
+    // The parameter tree keeps its own children, one per parameter and bound to it; a stored tree
+    // gives its values and its own properties. As the framework would bind the stored tree, each
+    // parameter takes the value of the last child carrying its id, and one without such a child, or
+    // without a value that reads as a finite number, its default.
+    juce::ValueTree tree;
 
-    if (parameters == nullptr)
-        return;
-
-    for (auto* child : parameters->getChildIterator())
     {
-        if (! child->hasTagName (parameterType))
+        const juce::ScopedLock sl (stateLock);
+        tree = parameterTreeMirror.copy();
+    }
+
+    tree.removeAllProperties (nullptr);
+
+    for (int i = 0; i < stored.getNumProperties(); ++i)
+        tree.setProperty (stored.getPropertyName (i), stored.getProperty (stored.getPropertyName (i)), nullptr);
+
+    for (auto child : tree)
+    {
+        const auto id = child.getProperty (parameterIdProperty).toString();
+        auto* parameter = parameterState.getParameter (id);
+
+        if (! child.hasType (parameterType) || parameter == nullptr)
             continue;
 
-        if (auto* parameter = parameterState.getParameter (child->getStringAttribute (parameterIdProperty)))
+        juce::var value ((double) parameter->convertFrom0to1 (parameter->getDefaultValue()));
+
+        for (int i = stored.getNumChildren(); --i >= 0;)
         {
-            const auto stored = child->getDoubleAttribute (parameterValueProperty, std::numeric_limits<double>::quiet_NaN());
-            const auto value = isFinite (stored) ? (float) stored : parameter->convertFrom0to1 (parameter->getDefaultValue());
-            parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+            const auto storedChild = stored.getChild (i);
+
+            if (! storedChild.hasType (parameterType) || storedChild.getProperty (parameterIdProperty).toString() != id)
+                continue;
+
+            // The stored text stays as it is, so that a state saved again keeps its bytes.
+            if (const auto* storedValue = storedChild.getPropertyPointer (parameterValueProperty))
+                if (isFinite (ValueConversion::readDouble (*storedValue)))
+                    value = *storedValue;
+
+            break;
         }
+
+        child.setProperty (parameterValueProperty, value, nullptr);
+    }
+
+    return tree;
+}
+
+void MirkSeqAudioProcessor::applyParameterValues (const juce::ValueTree& parameters)
+{
+    for (const auto& child : parameters)
+        if (auto* parameter = parameterState.getParameter (child.getProperty (parameterIdProperty).toString()))
+            parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) ValueConversion::readDouble (child.getProperty (parameterValueProperty))));
+}
+
+void MirkSeqAudioProcessor::showParameterTree (const juce::ValueTree& parameters)
+{
+    // The parameters took the state's values with the engine, and the host may have set some since,
+    // on its own thread. Nothing here may set one: handing the framework a new tree would set every
+    // parameter to the value it holds, and a value read from a parameter a moment before may already
+    // be stale. So the parameter tree keeps its children, each bound to its parameter, and only
+    // takes the stored tree's own properties; the values come from the parameters themselves.
+    auto& tree = parameterState.state;
+
+    for (int i = tree.getNumProperties(); --i >= 0;)
+        if (const auto name = tree.getPropertyName (i); ! parameters.hasProperty (name))
+            tree.removeProperty (name, nullptr);
+
+    for (int i = 0; i < parameters.getNumProperties(); ++i)
+        tree.setProperty (parameters.getPropertyName (i), parameters.getProperty (parameters.getPropertyName (i)), nullptr);
+
+    // Writes the parameters' values into their children (without setting any parameter).
+    parameterState.copyState();
+
+    const juce::ScopedLock sl (stateLock);
+    storedParameterForms.clear();
+
+    for (const auto& child : parameters)
+        storedParameterForms.set (child.getProperty (parameterIdProperty).toString(), child.getProperty (parameterValueProperty));
+}
+
+void MirkSeqAudioProcessor::keepStoredParameterForms (juce::ValueTree& parameters) const
+{
+    // A value loaded as "0.62" is written back as "0.62" rather than as the longer form of the
+    // float it became, for as long as the parameter holds that float: a state loaded and saved
+    // again keeps its bytes.
+    for (auto child : parameters)
+    {
+        const auto* form = storedParameterForms.getVarPointer (child.getProperty (parameterIdProperty).toString());
+        const auto* value = child.getPropertyPointer (parameterValueProperty);
+
+        if (form != nullptr && value != nullptr
+            && (float) ValueConversion::readDouble (*form) == (float) ValueConversion::readDouble (*value))
+            child.setProperty (parameterValueProperty, *form, nullptr);
     }
 }
 
@@ -464,18 +549,261 @@ void MirkSeqAudioProcessor::applyParameterValues (juce::XmlElement& state)
 bool MirkSeqAudioProcessor::loadStateFromXml (const juce::XmlElement* element, const juce::String&)
 {
     applyQueuedStates();
+
+    auto loaded = prepareLoadedState (element != nullptr ? std::make_unique<juce::XmlElement> (*element) : nullptr);
+
+    if (loaded->isState)
+    {
+        const juce::ScopedLock loading (loadLock);
+        ++treesBehindEngine;
+        playLoadedState (*loaded);
+    }
+
+    showLoadedState (*loaded);
+    return loaded->isState;
+}
+
+std::unique_ptr<LoadedState> MirkSeqAudioProcessor::prepareLoadedState (std::unique_ptr<juce::XmlElement> element)
+{
+    auto loaded = std::make_unique<LoadedState>();
+    loaded->isState = element != nullptr && element->getTagName().equalsIgnoreCase (stateTag);
+
+    if (! loaded->isState)
+    {
+        loaded->element = std::move (element);
+        return loaded;
+    }
+
+    const auto version = element->getStringAttribute (pluginVersionAttribute).getFloatValue();
+    loaded->hasPresetName = element->hasAttribute ("pname");
+    loaded->presetName = element->getStringAttribute (presetNameAttribute);
+
+    const auto* storedXml = StateXml::findChild (*element, SeqIds::mainTree);
+    const auto* parametersXml = StateXml::findChild (*element, SeqIds::mainParams);
+    const auto startup = startupPhase.load();
+
+    if (storedXml != nullptr)
+    {
+        auto stored = juce::ValueTree::fromXml (*storedXml);
+        prepareStoredMainTree (stored);
+        completeLoadedMainTree (stored);
+
+        const auto live = getLiveScale();
+        auto newScale = stored.getChildWithName (SeqIds::scaleTree);
+
+        if (! startup && newScale.isValid())
+        {
+            // The loaded lock takes the live lock's value. A stored value that already reads as it
+            // stays as written, so a state read back and saved again keeps its bytes.
+            if ((ValueConversion::readFloat (newScale.getProperty (SeqIds::scaleLock, 0)) > 0.5f) != live.locked
+                || ! newScale.hasProperty (SeqIds::scaleLock))
+                newScale.setProperty (SeqIds::scaleLock, live.locked ? 1 : 0, nullptr);
+
+            if (live.locked)
+            {
+                for (const auto* flag : ScaleData::pitchClassIds)
+                {
+                    const juce::Identifier id (flag);
+
+                    if (newScale.hasProperty (id))
+                        newScale.setProperty (id, live.scaleTree.getProperty (id, 1), nullptr);
+                }
+            }
+        }
+
+        if (parametersXml != nullptr)
+        {
+            if (! startup && live.locked)
+            {
+                stored.setProperty (SeqIds::scaleRoot, live.root, nullptr);
+                stored.setProperty (SeqIds::transposeOrder, live.transposeOrder, nullptr);
+            }
+
+            if (version < firstVersionWithLiveLanesInSnapshots)
+                migrateLegacyLanes (stored, *storedXml);
+        }
+
+        completeSnapshots (stored);
+        loaded->mainTree = stored;
+    }
+
+    if (parametersXml != nullptr)
+        loaded->parameters = parameterTreeFrom (juce::ValueTree::fromXml (*parametersXml));
+
+    loaded->element = std::move (element);
+    return loaded;
+}
+
+namespace
+{
+    /** The main tree's lanes of the pattern it shows, as snapshot properties. */
+    void storeShownLanesOf (const juce::ValueTree& tree, juce::ValueTree& snapshot)
+    {
+        for (int lane = 0; lane < Lanes::count; ++lane)
+        {
+            const auto letter = juce::String::charToString (Lanes::letterForIndex (lane));
+
+            const auto copy = [&] (const juce::String& from, const juce::String& to) {
+                if (tree.hasProperty (from))
+                    snapshot.setProperty (to, tree.getProperty (from), nullptr);
+            };
+
+            copy (letter + "_a", letter + SeqIds::snapSize);
+            copy (letter + "_b", letter + SeqIds::snapDirection);
+
+            for (int n = 0; n < Lanes::numSteps; ++n)
+            {
+                copy (letter + "_c" + juce::String (n), letter + SeqIds::snapStep + juce::String (n + 1));
+                copy (letter + "_d" + juce::String (n), letter + SeqIds::snapStepLock + juce::String (n + 1));
+            }
+        }
+    }
+
+    /** Where "snap" + (pattern + 1) belongs among the snapshots there are: before the first of a
+        later pattern. */
+    int snapshotPosition (const juce::ValueTree& snapMain, int pattern)
+    {
+        for (int i = 0; i < snapMain.getNumChildren(); ++i)
+        {
+            const auto name = snapMain.getChild (i).getType().toString();
+
+            if (name.startsWith ("snap") && name.substring (4).containsOnly ("0123456789")
+                && name.substring (4).getIntValue() > pattern + 1)
+                return i;
+        }
+
+        return -1;
+    }
+}
+
+void MirkSeqAudioProcessor::completeSnapshots (juce::ValueTree& stored) const
+{
+    auto snapMain = stored.getChildWithName (SeqIds::snapMain);
+    const auto current = juce::jlimit (0, Lanes::numPatterns - 1,
+                                       ValueConversion::leadingInteger (stored.getProperty (SeqIds::currentPattern, 0)));
+
+    // A snapshot the stored state lacks is made now: without it, what is edited in its pattern
+    // would be stored nowhere and lost at the next switch and from the next save. The pattern shown
+    // keeps the lanes the main tree shows; any other starts from the defaults, as it plays.
+    for (int p = 0; p < Lanes::numPatterns; ++p)
+    {
+        const auto name = SnapshotTree::nameOf (p);
+
+        if (snapMain.getChildWithName (name).isValid())
+            continue;
+
+        juce::ValueTree created (name);
+
+        if (p == current)
+            storeShownLanesOf (stored, created);
+
+        snapMain.addChild (created, snapshotPosition (snapMain, p), nullptr);
+    }
+
+    // The main tree shows the current pattern as its snapshot holds it.
+    const auto snapshot = SnapshotTree::in (stored, current);
+
+    for (int lane = 0; lane < Lanes::count; ++lane)
+        copyLaneInto (stored, snapshot, lane);
+}
+
+MirkSeqAudioProcessor::LiveScale MirkSeqAudioProcessor::getLiveScale()
+{
+    const juce::ScopedLock sl (stateLock);
+    const auto& tree = newestLoadedTree.isValid() ? newestLoadedTree : mainTreeMirror.getMirror();
+
+    LiveScale live;
+    live.scaleTree = tree.getChildWithName (SeqIds::scaleTree).createCopy();
+    live.locked = live.scaleTree.isValid() && ValueConversion::readFloat (live.scaleTree.getProperty (SeqIds::scaleLock, 0)) > 0.5f;
+    live.root = tree.getProperty (SeqIds::scaleRoot, 1);
+    live.transposeOrder = tree.getProperty (SeqIds::transposeOrder, 1);
+    return live;
+}
+
+void MirkSeqAudioProcessor::makePendingForm (LoadedState& loaded)
+{
+    if (! loaded.mainTree.isValid() || ! loaded.parameters.isValid())
+    {
+        loaded.pendingForm = std::make_unique<juce::XmlElement> (*loaded.element);
+        return;
+    }
+
+    // What a save writes once the trees have the state, for get-state requests meanwhile. The
+    // engine holds the loaded lanes already; the pattern shown is stored from them, as a save does.
+    auto tree = loaded.mainTree.createCopy();
+
+    {
+        const juce::ScopedLock sl (stateLock);
+        storePattern (tree, ValueConversion::truncToInt (ValueConversion::readDouble (tree.getProperty (SeqIds::currentPattern, 0))));
+    }
+
+    auto pending = std::make_unique<juce::XmlElement> (stateTag);
+    pending->setAttribute (pluginVersionAttribute, versionToNumber (SeqIds::pluginVersionText));
+    pending->setAttribute (presetNameAttribute, loaded.hasPresetName ? loaded.presetName : getPresetNameFromAnyThread());
+
+    if (auto parameters = loaded.parameters.createXml())
+    {
+        parameters->setTagName (SeqIds::mainParams);
+        pending->addChildElement (parameters.release());
+    }
+
+    if (auto stored = storedFormOfMainTree (tree))
+        pending->addChildElement (stored.release());
+
+    loaded.pendingForm = std::move (pending);
+}
+
+void MirkSeqAudioProcessor::playLoadedState (LoadedState& loaded)
+{
+    // The parameters are the host's to set from any thread, and it may set more of them right after
+    // the load: they take the state's values now, and nothing later undoes what the host does next.
+    if (loaded.parameters.isValid())
+        applyParameterValues (loaded.parameters);
+
+    if (loaded.mainTree.isValid())
+    {
+        const juce::ScopedLock sl (stateLock);
+        globalData.playMainTree (loaded.mainTree);
+    }
+
+    startupPhase = false;
+    makePendingForm (loaded);
+}
+
+void MirkSeqAudioProcessor::showLoadedState (LoadedState& loaded)
+{
     stopTimer (ProcessorTimerId::undoTransaction);
 
-    const auto isState = element != nullptr && element->getTagName().equalsIgnoreCase (stateTag);
-
-    if (isState)
+    if (loaded.isState)
     {
         {
             const juce::ScopedLock sl (stateLock);
-            stateRequests.setStateBeingApplied (std::make_unique<juce::XmlElement> (*element));
+            stateRequests.setStateBeingApplied (std::make_unique<juce::XmlElement> (*loaded.pendingForm));
         }
 
-        applyStateElement (*element);
+        if (loaded.hasPresetName)
+            setPresetName (loaded.presetName);
+
+        if (loaded.mainTree.isValid())
+        {
+            const juce::ScopedLock sl (stateLock);
+
+            // The main tree object stays: the editor and the model keep their handles of it.
+            mainTree.copyPropertiesAndChildrenFrom (loaded.mainTree, nullptr);
+
+            // From here on the main tree stands for the loaded pattern: the switch that a "Y_a"
+            // change would start finds nothing to move.
+            const auto loadedPattern = juce::jlimit (0, Lanes::numPatterns - 1,
+                                                     ValueConversion::leadingInteger (mainTree.getProperty (SeqIds::currentPattern, 0)));
+            globalData.shownPattern = loadedPattern;
+            globalData.previousPattern = loadedPattern;
+
+            if (auto newScale = mainTree.getChildWithName (SeqIds::scaleTree); newScale.isValid())
+                globalData.scaleData.setScaleTree (newScale);
+        }
+
+        if (loaded.parameters.isValid())
+            showParameterTree (loaded.parameters);
     }
     else
     {
@@ -493,109 +821,20 @@ bool MirkSeqAudioProcessor::loadStateFromXml (const juce::XmlElement* element, c
     startTimer (ProcessorTimerId::clearUndoHistory, clearHistoryDelayMs);
     loadLanesFromCurrentSnapshot();
 
-    if (isState)
+    if (loaded.isState)
     {
         const juce::ScopedLock sl (stateLock);
         stateRequests.setStateBeingApplied (nullptr);
-    }
-
-    return isState;
-}
-
-void MirkSeqAudioProcessor::applyStateElement (const juce::XmlElement& element)
-{
-    const auto version = element.getStringAttribute (pluginVersionAttribute).getFloatValue();
-
-    if (element.hasAttribute ("pname"))
-        setPresetName (element.getStringAttribute (presetNameAttribute));
-
-    // The live scale, captured before anything changes.
-    const auto liveScale = mainTree.getChildWithName (SeqIds::scaleTree);
-    const auto scaleLock = liveScale.isValid()
-                           && ValueConversion::readFloat (liveScale.getProperty (SeqIds::scaleLock, 0)) > 0.5f;
-    const auto liveRoot = mainTree.getProperty (SeqIds::scaleRoot, 1);
-    const auto liveTransposeOrder = mainTree.getProperty (SeqIds::transposeOrder, 1);
-
-    const auto* storedXml = StateXml::findChild (element, SeqIds::mainTree);
-
-    if (storedXml != nullptr)
-    {
-        auto stored = juce::ValueTree::fromXml (*storedXml);
-        prepareStoredMainTree (stored);
-
-        const juce::ScopedLock sl (stateLock);
-
-        // The main tree object stays: the editor and the model keep their handles of it.
-        mainTree.copyPropertiesAndChildrenFrom (stored, nullptr);
-        completeLoadedMainTree (mainTree);
-        globalData.loadAllSnapshots (mainTree);
-
-        // From here on the main tree stands for the loaded pattern: lane properties written below
-        // (the migration) belong to it, and the switch that the load's own "Y_a" change started
-        // finds nothing to move.
-        const auto loadedPattern = juce::jlimit (0, Lanes::numPatterns - 1,
-                                                 ValueConversion::leadingInteger (mainTree.getProperty (SeqIds::currentPattern, 0)));
-        globalData.shownPattern = loadedPattern;
-        globalData.previousPattern = loadedPattern;
-
-        auto newScale = mainTree.getChildWithName (SeqIds::scaleTree);
-
-        if (! startupPhase && newScale.isValid())
-        {
-            // The loaded lock takes the live lock's value. A stored value that already reads as it
-            // stays as written, so a state read back and saved again keeps its bytes.
-            if ((ValueConversion::readFloat (newScale.getProperty (SeqIds::scaleLock, 0)) > 0.5f) != scaleLock
-                || ! newScale.hasProperty (SeqIds::scaleLock))
-                newScale.setProperty (SeqIds::scaleLock, scaleLock ? 1 : 0, nullptr);
-
-            if (scaleLock)
-            {
-                for (const auto* flag : { "Z_e1", "Z_e2", "Z_e3", "Z_e4", "Z_e5", "Z_e6", "Z_e7",
-                                          "Z_f1", "Z_f2", "Z_f3", "Z_f4", "Z_f5" })
-                {
-                    const juce::Identifier id (flag);
-
-                    if (newScale.hasProperty (id))
-                        newScale.setProperty (id, liveScale.getProperty (id, 1), nullptr);
-                }
-            }
-        }
-
-        if (newScale.isValid())
-            globalData.scaleData.setScaleTree (newScale);
-    }
-
-    if (const auto* parametersXml = StateXml::findChild (element, SeqIds::mainParams))
-    {
-        auto parameters = juce::ValueTree::fromXml (*parametersXml);
-        dropUnreadableParameterValues (parameters);
-
-        // Not under the state lock: setting parameters calls the host.
-        parameterState.replaceState (parameters);
-
-        // Values the parameters could not take (between steps, out of range) are written back as
-        // the parameters hold them, so the tree and the parameters agree from the start.
-        refreshParameterValues (parameterState.state);
-
-        const juce::ScopedLock sl (stateLock);
-
-        if (! startupPhase && scaleLock)
-        {
-            mainTree.setProperty (SeqIds::scaleRoot, liveRoot, nullptr);
-            mainTree.setProperty (SeqIds::transposeOrder, liveTransposeOrder, nullptr);
-        }
-
-        if (version < firstVersionWithLiveLanesInSnapshots && storedXml != nullptr)
-            migrateLegacyLanes (*storedXml);
+        --treesBehindEngine;
     }
 }
 
-void MirkSeqAudioProcessor::migrateLegacyLanes (const juce::XmlElement& storedMainTree)
+void MirkSeqAudioProcessor::migrateLegacyLanes (juce::ValueTree& stored, const juce::XmlElement& storedMainTree) const
 {
     const auto old = juce::ValueTree::fromXml (storedMainTree);
     const auto pattern = ValueConversion::leadingInteger (old.getProperty (SeqIds::currentPattern, 0));
 
-    auto snapshot = snapshotIn (old, pattern);
+    auto snapshot = SnapshotTree::in (old, pattern);
 
     if (! snapshot.isValid())
         snapshot = old.getChildWithName (SeqIds::snapMain).getChildWithName ("snap1");
@@ -608,13 +847,13 @@ void MirkSeqAudioProcessor::migrateLegacyLanes (const juce::XmlElement& storedMa
         const auto letter = juce::String::charToString (Lanes::letterForIndex (lane));
         const auto laneDefault = (double) laneDefaultValues[lane];
 
-        mainTree.setProperty (letter + "_a", snapshot.getProperty (letter + SeqIds::snapSize, 15), nullptr);
-        mainTree.setProperty (letter + "_b", snapshot.getProperty (letter + SeqIds::snapDirection, 0), nullptr);
+        stored.setProperty (letter + "_a", snapshot.getProperty (letter + SeqIds::snapSize, 15), nullptr);
+        stored.setProperty (letter + "_b", snapshot.getProperty (letter + SeqIds::snapDirection, 0), nullptr);
 
         for (int k = 0; k < Lanes::numSteps; ++k)
-            mainTree.setProperty (letter + "_c" + juce::String (k),
-                                  snapshot.getProperty (letter + SeqIds::snapStep + juce::String (k + 1), laneDefault),
-                                  nullptr);
+            stored.setProperty (letter + "_c" + juce::String (k),
+                                snapshot.getProperty (letter + SeqIds::snapStep + juce::String (k + 1), laneDefault),
+                                nullptr);
     }
 }
 

@@ -72,6 +72,7 @@ void MirkSeqAudioProcessor::timerCallback (int timerID)
 
         case ProcessorTimerId::rereadPitchLanes:
             stopTimer (timerID);
+            applyQueuedStates();
             globalData.laneC.readStepValuesFromTree (mainTree, globalData.shownPattern.get(), "C_c");
             globalData.laneD.readStepValuesFromTree (mainTree, globalData.shownPattern.get(), "D_c");
             break;
@@ -85,6 +86,9 @@ void MirkSeqAudioProcessor::drainMidiInQueue()
 {
     if (midiInQueue.isEmpty())
         return;
+
+    // A selection made after a load on another thread applies to the loaded patterns.
+    applyQueuedStates();
 
     const juce::Identifier patternId (SeqIds::currentPattern);
     MidiInEvent event;
@@ -131,8 +135,13 @@ void MirkSeqAudioProcessor::valueTreePropertyChanged (juce::ValueTree& tree, con
         // The model and the mirror change together, so a state request on another thread sees
         // the lane records and the tree at the same moment.
         const juce::ScopedLock sl (stateLock);
-        const auto value = (float) ValueConversion::readDouble (tree.getProperty (property));
-        globalData.updateFromProperty (property.toString(), value);
+        const auto name = property.toString();
+
+        // Copies of parameter values in the tree are only that: the parameters own the values. And
+        // while a loaded state's trees catch up with the engine, what they change the engine has.
+        if (treesBehindEngine.load() == 0 && ! GlobalData::isParameterId (name))
+            globalData.updateFromProperty (name, (float) ValueConversion::readDouble (tree.getProperty (property)));
+
         mainTreeMirror.propertyChanged (tree, property);
     }
 

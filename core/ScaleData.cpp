@@ -9,7 +9,6 @@ namespace
     constexpr int rebuildTimerId = 0;
     constexpr int flagChangeDebounceMs = 30;
     constexpr int newScaleTreeDelayMs = 100;
-    constexpr int lowestPitch = 24;
 
     int positiveModulo (int value, int divisor) noexcept
     {
@@ -65,6 +64,11 @@ void ScaleData::setMainTree (juce::ValueTree mainTree)
 
 void ScaleData::setScaleTree (juce::ValueTree newScaleTree)
 {
+    {
+        const juce::ScopedLock sl (noteListLock);
+        listsAheadOfTree = false;
+    }
+
     scaleTree = newScaleTree;
     rebuildQuiet.restart (newScaleTreeDelayMs);
     startTimer (rebuildTimerId, newScaleTreeDelayMs);
@@ -100,8 +104,13 @@ void ScaleData::timerCallback (int timerID)
 
 void ScaleData::readNoteFlags (bool flags[12]) const
 {
+    readNoteFlags (scaleTree, flags);
+}
+
+void ScaleData::readNoteFlags (const juce::ValueTree& tree, bool flags[12])
+{
     for (int p = 0; p < 12; ++p)
-        flags[p] = ValueConversion::leadingInteger (scaleTree.getProperty (pitchClassIds[p], 1)) == 1;
+        flags[p] = ValueConversion::leadingInteger (tree.getProperty (pitchClassIds[p], 1)) == 1;
 }
 
 int ScaleData::nearestEnabledNote (const bool flags[12], int p) noexcept
@@ -128,13 +137,26 @@ void ScaleData::rebuildNoteLists()
     bool flags[12];
     readNoteFlags (flags);
 
+    const juce::ScopedLock sl (noteListLock);
+
+    if (! listsAheadOfTree)
+        buildNoteLists (flags);
+}
+
+void ScaleData::takeNoteFlags (const bool flags[12])
+{
+    const juce::ScopedLock sl (noteListLock);
+    buildNoteLists (flags);
+    listsAheadOfTree = true;
+}
+
+void ScaleData::buildNoteLists (const bool flags[12])
+{
     const auto anyEnabled = std::any_of (flags, flags + 12, [] (bool f) { return f; });
     int nearest[12];
 
     for (int p = 0; p < 12; ++p)
         nearest[p] = (! anyEnabled || flags[p]) ? p : nearestEnabledNote (flags, p);
-
-    const juce::ScopedLock sl (noteListLock);
 
     std::copy (nearest, nearest + 12, nearestEnabled);
 
@@ -302,5 +324,5 @@ int scaleValueToPitch (double value, const std::vector<int>& notes) noexcept
 
     const auto v = (value == value) ? juce::jlimit (0.0, 1.0, value) : 0.0;
     const auto i = (int) ((4.0 * n - 0.5) * v + 1.0) - 1;
-    return juce::jmax (notes[(size_t) (i % n)], 0) + 12 * (i / n) + lowestPitch;
+    return juce::jmax (notes[(size_t) (i % n)], 0) + 12 * (i / n) + ScaleData::lowestPitch;
 }

@@ -23,6 +23,9 @@ public:
     ScaleData();
     ~ScaleData() override;
 
+    /** The MIDI note of a pitch value of 0: C1, where the four octaves of scale notes begin. */
+    static constexpr int lowestPitch = 24;
+
     //==============================================================================
     /** Follows every property change of the main tree and the trees below it. */
     void setMainTree (juce::ValueTree mainTree);
@@ -35,6 +38,14 @@ public:
 
     /** Builds the nearest-note map and the next note lists from the flags (message thread). */
     void rebuildNoteLists();
+
+    /** Builds the note lists from these pitch-class flags at once, on any thread: a state load
+        hands its scale to the engine before the trees follow on the message thread. Until the
+        next setScaleTree, rebuilds from the tree (which may still be the old one) leave them be. */
+    void takeNoteFlags (const bool flags[12]);
+
+    /** The twelve pitch-class flags of a "scaletree" (any thread, for a tree nobody changes meanwhile). */
+    static void readNoteFlags (const juce::ValueTree& scaleTree, bool flags[12]);
 
     /** The nearest pitch class of the scale to p, with its octave carry (+12 or -12). */
     static int nearestEnabledNote (const bool flags[12], int p) noexcept;
@@ -82,6 +93,13 @@ public:
 
 private:
     static int scaleIndexForValue (double value, int numNotes) noexcept;
+
+    /** Under noteListLock: the nearest-note map and the next note lists from the flags. */
+    void buildNoteLists (const bool flags[12]);
+
+    /** The lists were taken from a loaded state that the tree has not caught up with yet. */
+    bool listsAheadOfTree = false;
+
     QuietPeriod rebuildQuiet { 30 };
     juce::ValueTree mainTreeListenedTo;
 

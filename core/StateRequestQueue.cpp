@@ -10,29 +10,43 @@ StateRequestQueue::~StateRequestQueue()
     cancelPendingUpdate();
 }
 
-void StateRequestQueue::push (std::unique_ptr<juce::XmlElement> element, std::unique_ptr<juce::XmlElement> pendingState, bool replacesEarlier)
+int StateRequestQueue::push (std::unique_ptr<LoadedState> loaded, std::unique_ptr<juce::XmlElement> pendingState, bool replacesEarlier)
 {
+    auto dropped = 0;
+
     {
         const juce::ScopedLock sl (lock);
 
         if (replacesEarlier)
-            queue.clear();
+        {
+            for (const auto& earlier : queue)
+                dropped += earlier->isState ? 1 : 0;
 
-        queue.push_back (std::move (element));
+            queue.clear();
+        }
+
+        queue.push_back (std::move (loaded));
 
         if (pendingState != nullptr)
             pending = std::move (pendingState);
     }
 
     triggerAsyncUpdate();
+    return dropped;
 }
 
-std::deque<std::unique_ptr<juce::XmlElement>> StateRequestQueue::takeAll()
+std::deque<std::unique_ptr<LoadedState>> StateRequestQueue::takeAll()
 {
     const juce::ScopedLock sl (lock);
-    std::deque<std::unique_ptr<juce::XmlElement>> taken;
+    std::deque<std::unique_ptr<LoadedState>> taken;
     taken.swap (queue);
     return taken;
+}
+
+bool StateRequestQueue::isEmpty() const
+{
+    const juce::ScopedLock sl (lock);
+    return queue.empty();
 }
 
 void StateRequestQueue::finishIfEmpty()

@@ -30,6 +30,9 @@ public:
 
     const juce::ValueTree& getLiveRoot() const noexcept { return live; }
 
+    /** The mirror itself, to read under the owner's lock. */
+    const juce::ValueTree& getMirror() const noexcept { return mirror; }
+
 private:
     juce::ValueTree mirrorNodeFor (const juce::ValueTree& liveNode) const;
     static void copyPropertiesInOrder (const juce::ValueTree& from, juce::ValueTree& to);

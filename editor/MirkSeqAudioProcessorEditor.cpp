@@ -218,6 +218,14 @@ void MirkSeqAudioProcessorEditor::updateEditorSize()
 
     setBounds (getX(), getY(), width, newHeight);
     resized();
+
+#if JUCE_LINUX || JUCE_BSD
+    // On X11 the host's holder around the editor resizes its native window but not itself, and
+    // later pushes its own, older size back onto that window: the window then stays at the old
+    // size while the host's has grown. Keeping the holder at the editor's size closes that gap.
+    if (auto* holder = getParentComponent(); holder != nullptr && holder->isOnDesktop() && holder->getLocalBounds() != getBoundsInParent())
+        holder->setSize (getRight(), getBottom());
+#endif
 }
 
 int MirkSeqAudioProcessorEditor::getCurrentSnapshotIndex() const

@@ -104,6 +104,8 @@ void DdMidiFileItem::mouseDown (const juce::MouseEvent&)
     if (! isEnabled())
         return;
 
+    // The press shows until the pointer leaves; a hover fade still running must not paint over it.
+    stopTimer();
     backgroundShape.setFill (juce::Colour (pressedColour));
     iconShape.setFill (juce::Colour (pressedIconColour));
 

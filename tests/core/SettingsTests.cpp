@@ -12,6 +12,7 @@ namespace
 
         void clean()
         {
+            PluginSettingState::setCommonSettingsFileForTesting ({});
             settingsFile().deleteFile();
             PluginSettingState::getDefaultPresetFolder().deleteRecursively();
             PluginSettingState::getDefaultUserScaleFolder().deleteRecursively();
@@ -243,4 +244,68 @@ TEST_F (Settings, PresetFolderChooserKeepsTheFolderWhenDismissed)
     EXPECT_EQ (stored ("presetLocation"), chosen.getFullPathName());
 
     chosen.deleteRecursively();
+}
+
+TEST_F (Settings, TheAllUsersFileIsCheckedAsTheUsersFileIs)
+{
+    // Anybody with rights to the shared folder can plant an all-users file. One that needs the
+    // framework's reader (a DOCTYPE whose entities name another folder, or that reads another file), or
+    // that is no file at all, is not read and the user's own file still is; one in the plug-in's
+    // own form fills in the keys the user's file lacks, as the framework would.
+    StateTest::ScratchFolder scratch;
+    const auto elsewhere = scratch.folder.getChildFile ("elsewhere");
+    ASSERT_TRUE (elsewhere.createDirectory());
+    const auto definitions = scratch.folder.getChildFile ("where.dtd");
+    ASSERT_TRUE (definitions.replaceWithText ("<!ENTITY where \"" + elsewhere.getFullPathName() + "\">"));
+    const auto common = scratch.folder.getChildFile ("common.ini");
+    PluginSettingState::setCommonSettingsFileForTesting (common);
+
+    writeSettings ({ { "window_scalefactor", "1.5" } });
+
+    const auto withDoctype = [] (const juce::String& doctype) {
+        return "<?xml version=\"1.0\"?>\n<!DOCTYPE PROPERTIES " + doctype + ">\n<PROPERTIES>"
+                                                                            "<VALUE name=\"presetLocation\" val=\"&where;\"/><VALUE name=\"midimap_tp\" val=\"40\"/></PROPERTIES>\n";
+    };
+
+    const juce::String planted[] = {
+        withDoctype ("[<!ENTITY where \"" + elsewhere.getFullPathName() + "\">]"),
+        withDoctype ("SYSTEM \"" + definitions.getFullPathName() + "\""),
+        withDoctype ("SYSTEM \"/dev/zero\""), // the framework's reader would never finish it
+    };
+
+    for (const auto& text : planted)
+    {
+        ASSERT_TRUE (common.replaceWithText (text));
+        PluginSettingState s;
+        s.loadSettings();
+        EXPECT_EQ (s.presetFolder.toString(), PluginSettingState::getDefaultPresetFolder().getFullPathName()) << text;
+        EXPECT_EQ (s.midiMapTransposeNote, 12);
+        EXPECT_FLOAT_EQ (s.scaleFactor, 1.5f) << "the user's own file is still read";
+    }
+
+#if JUCE_LINUX
+    // A device in its place: never read (it would not end).
+    ASSERT_TRUE (common.deleteFile());
+    ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (common, true));
+    {
+        PluginSettingState s;
+        s.loadSettings();
+        EXPECT_EQ (s.midiMapTransposeNote, 12);
+    }
+    ASSERT_TRUE (common.deleteFile());
+#endif
+
+    ASSERT_TRUE (common.replaceWithText ("<?xml version=\"1.0\"?>\n<PROPERTIES><VALUE name=\"midimap_tp\" val=\"40\"/>"
+                                         "<VALUE name=\"window_scalefactor\" val=\"3\"/></PROPERTIES>\n"));
+    {
+        PluginSettingState s;
+        s.loadSettings();
+        EXPECT_EQ (s.midiMapTransposeNote, 40);
+        EXPECT_FLOAT_EQ (s.scaleFactor, 1.5f) << "the user's file comes first";
+
+        // A save writes the user's file only, with every key.
+        s.saveSettings();
+        EXPECT_EQ (stored ("midimap_tp"), "40");
+        EXPECT_TRUE (common.loadFileAsString().contains ("midimap_tp\" val=\"40\"/><VALUE name=\"window_scalefactor\" val=\"3\""));
+    }
 }

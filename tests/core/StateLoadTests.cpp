@@ -203,8 +203,13 @@ TEST (StateLoad, BringsHostileValuesIntoRange)
     EXPECT_EQ (p.globalData.currentPattern.get(), 11);
     EXPECT_EQ (p.globalData.shownPattern.get(), 11);
     EXPECT_EQ (p.globalData.masterClock.get(), 13);
-    EXPECT_EQ (p.globalData.globalOctave.get(), 0);
-    EXPECT_EQ (p.globalData.masterLength.get(), 0.0f);
+    EXPECT_EQ ((int) p.mainTree.getProperty ("A_h"), 0);
+    EXPECT_EQ ((double) p.mainTree.getProperty ("A_d"), 0.0);
+
+    // The tree's copies of parameter values are only copies: the engine follows the parameters,
+    // which the state leaves at their defaults.
+    EXPECT_EQ (p.globalData.globalOctave.get(), 2);
+    EXPECT_EQ (p.globalData.masterLength.get(), 0.5f);
     EXPECT_EQ (host.getParameter ("A_f"), 0.0f);
     EXPECT_EQ (host.getParameter ("A_b"), 13.0f);
     EXPECT_EQ (p.globalData.laneC.direction[11].get(), 5);
@@ -340,4 +345,39 @@ TEST (StateLoad, ClearsTheUndoHistory)
     s.host.setState (readFixture ("state/golden.blob"));
     EXPECT_FALSE (s.p.undoManager.canUndo());
     EXPECT_FALSE (s.p.undoManager.canRedo());
+}
+
+TEST (StateLoad, SnapshotsMissingFromALoadedStateAreMadeAndKeepTheirEdits)
+{
+    // "snapmain" holds only "snap1" and "snap4"; the state shows pattern index 1, whose snapshot is
+    // missing, with a lane step in the main tree.
+    HostHarness host;
+    auto& p = host.processor();
+    host.setState (blobOfText ("<DAVEDADE pluginVersion=\"1.0\" pname=\"m\"><mainparams/>"
+                               "<maintree Y_a=\"1\" C_c0=\"0.7\"><snapmain><snap1 C_stp1=\"0.1\"/><snap4 C_stp1=\"0.4\"/></snapmain>"
+                               "</maintree></DAVEDADE>"));
+
+    for (int pattern = 0; pattern < 12; ++pattern)
+        EXPECT_TRUE (snapshot (p, pattern).isValid()) << "snap" << pattern + 1;
+
+    // The engine plays what the editor shows.
+    EXPECT_FLOAT_EQ ((float) (double) p.mainTree.getProperty ("C_c0"), 0.7f);
+    EXPECT_FLOAT_EQ (recordStep (p, 'C', 1, 0), 0.7f);
+    EXPECT_FLOAT_EQ (recordStep (p, 'C', 3, 0), 0.4f);
+
+    // Edits of the shown pattern and of another one that had no snapshot survive the switches.
+    setMain (p, "C_c1", 0.55);
+    selectPattern (p, 5);
+    setMain (p, "C_c2", 0.66);
+    selectPattern (p, 1);
+    EXPECT_FLOAT_EQ ((float) (double) p.mainTree.getProperty ("C_c0"), 0.7f);
+    EXPECT_FLOAT_EQ ((float) (double) p.mainTree.getProperty ("C_c1"), 0.55f);
+    selectPattern (p, 5);
+    EXPECT_FLOAT_EQ ((float) (double) p.mainTree.getProperty ("C_c2"), 0.66f);
+
+    // And the saved state holds them.
+    HostHarness again;
+    again.setState (host.getState());
+    EXPECT_FLOAT_EQ (recordStep (again.processor(), 'C', 1, 1), 0.55f);
+    EXPECT_FLOAT_EQ (recordStep (again.processor(), 'C', 5, 2), 0.66f);
 }

@@ -1,6 +1,7 @@
 #include "StateTestSupport.h"
 
 #include <atomic>
+#include <map>
 #include <thread>
 
 using namespace StateTest;
@@ -171,4 +172,237 @@ TEST (StateThreads, StateRequestsOnAnotherThreadWhileTheMessageThreadEditsAndThe
     HostHarness check;
     check.setState (final);
     EXPECT_TRUE (check.getState() == final) << firstDifference (check.getState(), final);
+}
+
+namespace
+{
+    /** tests/fixtures/state/loaded-globals.davedade, written by hand: pattern 4 (index 3) shown,
+        clock 1/16, Global TP +2 and Global Octave +1 as parameters (the main tree keeps stale
+        copies of both at their defaults), C major with the transposition after the scale, gates on
+        the even steps, whose pitch steps pick the scale notes 0, 2, 4, 7, 9, 11, 14 and 16 counted
+        from C1. Pattern 1 would play on every step. */
+    juce::MemoryBlock loadedGlobalsState()
+    {
+        return blobOfText (juce::File (VURE_FIXTURE_DIR).getChildFile ("state/loaded-globals.davedade").loadFileAsString());
+    }
+
+    /** The notes of that state at 120 BPM and 48 kHz over two bars: step k at 6000 k samples, the
+        even ones gated; scale note i of C major plus 2 semitones plus one octave. */
+    std::vector<std::pair<juce::int64, int>> loadedGlobalsNotes()
+    {
+        const int scaleNote[] = { 0, 4, 7, 12, 16, 19, 24, 28 }; // i = 0, 2, 4, 7, 9, 11, 14, 16
+        std::vector<std::pair<juce::int64, int>> notes;
+
+        for (int step = 0; step < 32; step += 2)
+            notes.push_back ({ 6000 * step, 24 + scaleNote[(step % 16) / 2] + 2 + 12 });
+
+        return notes;
+    }
+
+    ::testing::AssertionResult playsTheLoadedGlobals (const std::vector<TimedMidi>& events)
+    {
+        std::vector<std::pair<juce::int64, int>> ons;
+        std::map<int, int> sounding;
+
+        for (const auto& e : events)
+        {
+            if (e.message.isNoteOn())
+            {
+                ons.push_back ({ e.samplePosition, e.message.getNoteNumber() });
+                ++sounding[e.message.getNoteNumber()];
+            }
+            else if (e.message.isNoteOff())
+            {
+                --sounding[e.message.getNoteNumber()];
+            }
+        }
+
+        const auto expected = loadedGlobalsNotes();
+
+        if (ons.size() != expected.size())
+            return ::testing::AssertionFailure() << ons.size() << " notes played, " << expected.size() << " expected"
+                                                 << (ons.empty() ? "" : ", the first " + std::to_string (ons[0].second) + " at " + std::to_string (ons[0].first));
+
+        for (size_t i = 0; i < ons.size(); ++i)
+            if (ons[i].second != expected[i].second || std::llabs ((long long) (ons[i].first - expected[i].first)) > 8)
+                return ::testing::AssertionFailure() << "note " << i << ": " << ons[i].second << " at " << ons[i].first
+                                                     << ", expected " << expected[i].second << " at " << expected[i].first;
+
+        for (const auto& [note, count] : sounding)
+            if (count != 0)
+                return ::testing::AssertionFailure() << "note " << note << " left sounding";
+
+        return ::testing::AssertionSuccess();
+    }
+
+    std::vector<TimedMidi> renderTwoBarsAndStop (HostHarness& host, int blockSize)
+    {
+        juce::Random random (blockSize);
+        std::vector<TimedMidi> events;
+        const auto renderStart = host.samplesProcessed;
+
+        for (juce::int64 done = 0; done < 192000;)
+        {
+            const auto n = (int) std::min<juce::int64> (blockSize > 0 ? blockSize : 1 + random.nextInt (700), 192000 - done);
+            const auto start = host.samplesProcessed - renderStart;
+
+            for (const auto m : host.processBlock (n))
+                events.push_back ({ start + m.samplePosition, m.getMessage() });
+
+            done += n;
+        }
+
+        host.playHead.state.playing = false;
+        const auto start = host.samplesProcessed - renderStart;
+
+        for (const auto m : host.processBlock (64))
+            events.push_back ({ start + m.samplePosition, m.getMessage() });
+
+        return events;
+    }
+}
+
+TEST (StateThreads, ALoadedStatePlaysFromTheNextBlockWithItsGlobalsOnAnyThread)
+{
+    const auto state = loadedGlobalsState();
+
+    for (const bool onAnotherThread : { true, false })
+    {
+        for (const int blockSize : { 512, 4096, 0 }) // 0: random sizes
+        {
+            SCOPED_TRACE (juce::String (onAnotherThread ? "another thread" : "the message thread") + ", blocks of " + juce::String (blockSize));
+            HostHarness host;
+            auto& p = host.processor();
+            host.prepare (48000.0, 4096);
+
+            // No message is delivered between the load and the first block.
+            if (onAnotherThread)
+                setStateOnAnotherThread (host, state);
+            else
+                host.setState (state);
+
+            EXPECT_TRUE (playsTheLoadedGlobals (renderTwoBarsAndStop (host, blockSize)));
+
+            // The trees catch up on the message thread and change nothing the engine plays.
+            float pattern[16];
+            for (int s = 0; s < 16; ++s)
+                pattern[s] = p.globalData.laneC.stepValue[3][s].get();
+
+            TestEnvironment::pumpMessages (300);
+            EXPECT_EQ ((int) p.mainTree.getProperty ("Y_a"), 3);
+            EXPECT_EQ (p.getPresetName(), "Loaded Globals");
+            EXPECT_EQ (p.globalData.globalTranspose.get(), 14);
+            EXPECT_EQ (p.globalData.globalOctave.get(), 3);
+
+            for (int s = 0; s < 16; ++s)
+                EXPECT_EQ (p.globalData.laneC.stepValue[3][s].get(), pattern[s]) << s;
+
+            host.playHead.state = {};
+            EXPECT_TRUE (playsTheLoadedGlobals (renderTwoBarsAndStop (host, blockSize)));
+        }
+    }
+}
+
+TEST (StateThreads, AParameterTheHostSetsAfterALoadWins)
+{
+    const auto state = loadedGlobalsState();
+    HostHarness host;
+    auto& p = host.processor();
+
+    std::thread ([&] {
+        host.setState (state);
+        host.setParameter ("A_i", 20.0f);
+        host.setParameter ("A_b", 5.0f);
+    }).join();
+
+    EXPECT_EQ (p.globalData.globalTranspose.get(), 20);
+    TestEnvironment::pumpMessages (300);
+
+    EXPECT_EQ (p.globalData.globalTranspose.get(), 20) << "the trees catching up undid the host's value";
+    EXPECT_EQ (p.globalData.masterClock.get(), 5);
+    EXPECT_EQ (host.getParameter ("A_i"), 20.0f);
+
+    const auto saved = StateXml::readBlob (host.getState().getData(), host.getState().getSize());
+    ASSERT_NE (saved, nullptr);
+    EXPECT_TRUE (saved->toString().contains ("<PARAM id=\"A_i\" value=\"20.0\"/>")) << saved->toString().substring (0, 600);
+}
+
+TEST (StateThreads, TheTreesCatchingUpSetNoParameter)
+{
+    // A stored parameter tree that lacks "A_h" and holds "A_b" twice: the parameters take the
+    // state as the stored tree reads (the last "A_b", the default for "A_h") when the host loads
+    // it; the host then sets both. The message thread's catching up sets no parameter at all, so
+    // whatever the host set in between, at whatever moment, stays.
+    HostHarness host;
+    auto& p = host.processor();
+    host.setParameter ("A_h", 4.0f);
+
+    struct MessageThreadSets : juce::AudioProcessorParameter::Listener
+    {
+        void parameterValueChanged (int, float) override
+        {
+            if (juce::MessageManager::getInstance()->isThisTheMessageThread())
+                ++count;
+        }
+        void parameterGestureChanged (int, bool) override {}
+        std::atomic<int> count { 0 };
+    } sets;
+
+    for (auto* parameter : p.getParameters())
+        parameter->addListener (&sets);
+
+    std::thread ([&] {
+        host.setState (blobOfText ("<DAVEDADE pluginVersion=\"1.0\" pname=\"p\"><mainparams>"
+                                   "<PARAM id=\"A_b\" value=\"3.0\"/><PARAM id=\"A_i\" value=\"14.0\"/><PARAM id=\"A_b\" value=\"9.0\"/>"
+                                   "</mainparams><maintree/></DAVEDADE>"));
+
+        EXPECT_EQ (host.getParameter ("A_b"), 9.0f);
+        EXPECT_EQ (host.getParameter ("A_h"), 2.0f) << "a parameter the state lacks takes its default";
+        EXPECT_EQ (p.globalData.globalOctave.get(), 2);
+
+        host.setParameter ("A_h", 3.0f);
+        host.setParameter ("A_b", 5.0f);
+    }).join();
+
+    TestEnvironment::pumpMessages (300);
+
+    for (auto* parameter : p.getParameters())
+        parameter->removeListener (&sets);
+
+    EXPECT_EQ (sets.count.load(), 0);
+    EXPECT_EQ (host.getParameter ("A_h"), 3.0f);
+    EXPECT_EQ (host.getParameter ("A_b"), 5.0f);
+    EXPECT_EQ (p.globalData.globalOctave.get(), 3);
+    EXPECT_EQ (p.globalData.masterClock.get(), 5);
+
+    // The saved state holds one child per parameter, with the values the parameters hold.
+    const auto saved = host.getState();
+    const auto element = StateXml::readBlob (saved.getData(), saved.getSize());
+    ASSERT_NE (element, nullptr);
+    const auto text = element->toString();
+    EXPECT_TRUE (text.contains ("<PARAM id=\"A_h\" value=\"3.0\"/>")) << text.substring (0, 700);
+    EXPECT_TRUE (text.contains ("<PARAM id=\"A_b\" value=\"5.0\"/>"));
+    EXPECT_EQ (text.indexOf ("id=\"A_b\""), text.lastIndexOf ("id=\"A_b\""));
+}
+
+TEST (StateThreads, AStateSavedBeforeTheTreesCatchUpIsTheOneSavedAfter)
+{
+    // A hand-written state names few of the snapshots' properties; a save writes them all, from
+    // the lanes as the engine holds them. A host that saves straight after loading on its own
+    // thread gets those bytes too, and a host that sets a parameter in between gets its value.
+    const auto state = loadedGlobalsState();
+    HostHarness host;
+
+    juce::MemoryBlock early;
+
+    std::thread ([&] {
+        host.setState (state);
+        host.setParameter ("A_f", 0.25f);
+        early = host.getState();
+    }).join();
+
+    TestEnvironment::pumpMessages (300);
+    const auto late = host.getState();
+    EXPECT_TRUE (early == late) << firstDifference (early, late);
+    EXPECT_TRUE (getStateOnAnotherThread (host) == late);
 }

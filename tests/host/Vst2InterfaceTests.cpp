@@ -588,3 +588,61 @@ TEST_F (Vst2Interface, BypassByNumberEndsTheNotesAndPassesNothing)
 
     EXPECT_EQ (balance, 0) << "every note-on has its note-off";
 }
+
+TEST_F (Vst2Interface, PlaysAStateLoadedOnTheHostsThreadFromTheFirstBlock)
+{
+    // tests/fixtures/state/loaded-globals.davedade: pattern 4 shown, clock 1/16, Global TP +2 and
+    // Global Octave +1 as parameters (the main tree keeps stale copies at the defaults), C major,
+    // transposition after the scale, gates on the even steps picking scale notes 0, 2, 4, 7, 9, 11,
+    // 14 and 16 from C1. The host thread is not the plug-in's message thread; nothing is idle
+    // between the load and the first block.
+    const int scaleNote[] = { 0, 4, 7, 12, 16, 19, 24, 28 };
+    std::vector<std::uint8_t> chunk;
+    std::string error;
+    ASSERT_TRUE (readStateChunk (VURE_LOADED_GLOBALS_STATE, chunk, error)) << error;
+
+    for (const int blockSize : { 512, 4096, 0 }) // 0: random sizes
+    {
+        SCOPED_TRACE ("blocks of " + std::to_string (blockSize));
+        Vst2Host fresh;
+        ASSERT_TRUE (fresh.open (Vst2TestEnvironment::entryPoint(), error)) << error;
+        fresh.prepare (48000.0, 4096);
+        fresh.transport = {};
+        fresh.setChunk (chunk);
+
+        std::uint32_t seed = 12345;
+
+        for (std::int64_t done = 0; done < 192000;)
+        {
+            seed = seed * 1664525u + 1013904223u;
+            const auto n = (int) std::min<std::int64_t> (blockSize > 0 ? blockSize : 1 + (int) ((seed >> 8) % 700), 192000 - done);
+            fresh.processBlock (n);
+            done += n;
+        }
+
+        fresh.transport.playing = false;
+        fresh.processBlock (64);
+
+        std::vector<ReceivedEvent> ons;
+        int balance = 0;
+
+        for (const auto& event : fresh.received)
+        {
+            const auto isOn = event.bytes[0] == 0x90 && event.bytes[2] > 0;
+            balance += isOn ? 1 : -1;
+
+            if (isOn)
+                ons.push_back (event);
+        }
+
+        ASSERT_EQ (ons.size(), 16u);
+        EXPECT_EQ (balance, 0) << "every note ends";
+
+        for (size_t i = 0; i < ons.size(); ++i)
+        {
+            const auto step = 2 * (int) i;
+            EXPECT_NEAR ((double) ons[i].sample, 6000.0 * step, 8.0) << i;
+            EXPECT_EQ (ons[i].bytes[1], 24 + scaleNote[(step % 16) / 2] + 2 + 12) << i;
+        }
+    }
+}

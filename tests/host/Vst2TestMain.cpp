@@ -49,6 +49,11 @@ namespace
             HostPlatform::setEnvironmentVariable ("USERPROFILE", homeText);
             HostPlatform::setEnvironmentVariable ("APPDATA", (home / ".config").u8string());
 
+            // No test opens the editor: the plug-in's message thread gets a display name no X
+            // server can have, so a server that another program starts or ends on this machine
+            // (whose loss would end this process) never reaches the tests.
+            HostPlatform::setEnvironmentVariable ("DISPLAY", ":vure-headless");
+
             std::string error;
             loadedEntry() = Vst2Host::loadEntryPoint (library, pathToTest(), error);
             ASSERT_NE (loadedEntry(), nullptr) << error;

@@ -132,6 +132,8 @@ namespace
             item.setFileDrag (std::move (recorder));
         }
 
+        ~DragItem() override { removeExportFolder (p); }
+
         void render (int bars)
         {
             p.midiFileGenerator.reset();
@@ -338,6 +340,14 @@ TEST_F (DragItem, TheBackgroundFadesWithThePointerAndShowsThePress)
     mouse.press (centreIn (bench, item));
     EXPECT_EQ (item.backgroundShape.getFill().colour, juce::Colour (0xff737fbc));
     EXPECT_EQ (item.iconShape.getFill().colour, juce::Colour (0xff1a1b1e));
+    mouse.release();
+
+    // A press at once after entering: the fade still running must not paint over it.
+    mouse.leave();
+    GuiBench::tickUntilStopped (item);
+    mouse.press (centreIn (bench, item));
+    EXPECT_FALSE (item.isTimerRunning());
+    EXPECT_EQ (item.backgroundShape.getFill().colour, juce::Colour (0xff737fbc));
     mouse.release();
 
     mouse.leave();

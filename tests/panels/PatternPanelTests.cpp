@@ -4,29 +4,26 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
-
 using namespace SectionsTest;
+
+// The pattern section in the editor's own bottom panel, over a processor in the host harness:
+// clicks, undo, incoming MIDI and state loads reach it the way they do in a host.
 
 namespace
 {
-    struct Patterns : public ::testing::Test
+    struct Patterns : public ::testing::Test,
+                      public EditorSections
     {
-        Patterns() { letProcessorStart (p); }
+        Patterns() { recordDrags(); }
 
-        /** Builds the panel as the bottom panel does: with the main tree and the model, shown, at
-            its place beside the other sections, then the MIDI select binding. */
-        PatternPanel& build()
+        PatternPanel& panel() { return bottom().patternPanel; }
+
+        /** The drag item hands its file to a recorder instead of the system's drag. */
+        void recordDrags()
         {
-            panel.emplace (p.mainTree, p.globalData);
-            bench.addAndMakeVisible (*panel);
-            panel->setBounds (852, 413, 345, 153);
-            panel->attachMidiSelect();
-
             auto recorder = std::make_unique<RecordingFileDrag>();
             recorder->calls = &drags;
-            panel->dragItem.setFileDrag (std::move (recorder));
-            return *panel;
+            panel().dragItem.setFileDrag (std::move (recorder));
         }
 
         /** The indices of the buttons that are on, in one layout. */
@@ -43,36 +40,40 @@ namespace
         /** Both layouts show this pattern and no other. */
         ::testing::AssertionResult bothLight (int index)
         {
-            const auto grid = lit (panel->patternGrid), keys = lit (panel->patternKeys);
+            const auto grid = lit (panel().patternGrid), keys = lit (panel().patternKeys);
             if (grid == juce::Array<int> { index } && keys == juce::Array<int> { index })
                 return ::testing::AssertionSuccess();
             return ::testing::AssertionFailure() << "grid " << grid.size() << " on (first " << grid[0] << "), keys "
                                                  << keys.size() << " on (first " << keys[0] << ")";
         }
 
-        /** Lets "Y_a" changes reach the layouts: their 100 ms timers, which the bench's pump runs. */
+        /** Lets "Y_a" changes reach the layouts: their 100 ms timers. */
         bool layoutsFollow (int index)
         {
             return TestEnvironment::pumpMessagesUntil ([&] { return (bool) bothLight (index); }, 2000);
         }
 
-        juce::Point<float> gridButton (int i) { return centreIn (bench, panel->patternGrid.buttons[(size_t) i]); }
+        juce::Point<float> at (juce::Component& c) { return centreIn (editor(), c); }
+        juce::Point<float> gridButton (int i) { return at (panel().patternGrid.buttons[(size_t) i]); }
 
         int pattern() { return (int) prop (p, "Y_a"); }
 
-        HostHarness host;
-        MirkSeqAudioProcessor& p = host.processor();
-        GuiBench::ScopedVureLook look;
-        SectionsBench bench { p };
-        std::optional<PatternPanel> panel;
+        juce::ValueTree snapshot (int index)
+        {
+            return p.mainTree.getChildWithName ("snapmain").getChildWithName ("snap" + juce::String (index + 1));
+        }
+
         std::vector<RecordingFileDrag::Call> drags;
     };
 }
 
 TEST_F (Patterns, IsLaidOutAsTheBottomPanelShowsIt)
 {
-    auto& s = build();
+    auto& s = panel();
 
+    // The width the sequencer controls and the scale section leave, the bottom panel's height (152
+    // in a window at scale 1, whose canvas is 573 high).
+    EXPECT_EQ (s.getBounds(), juce::Rectangle<int> (848, 0, 349, 152));
     EXPECT_EQ (s.patternGrid.getBounds(), juce::Rectangle<int> (16, 29, 317, 65));
     EXPECT_EQ (s.patternKeys.getBounds(), juce::Rectangle<int> (31, 28, 286, 68));
     EXPECT_EQ (s.midiSelectButton.getBounds(), juce::Rectangle<int> (16, 116, 86, 24));
@@ -117,10 +118,17 @@ TEST_F (Patterns, IsLaidOutAsTheBottomPanelShowsIt)
     EXPECT_EQ (s.patternGrid.buttons[3].getConnectedEdgeFlags(), 3);
 }
 
-TEST_F (Patterns, StartsOnTheCurrentPatternInTheGridWithOneBarAndNoDrag)
+TEST_F (Patterns, ANewEditorStartsOnTheCurrentPatternInTheGridWithOneBarAndNoDrag)
 {
+    // An earlier rendering and export length do not carry over to the next editor.
+    host.prepare (48000.0, 512);
+    panel().barSizeBox.setValue (3.0);
+    panel().generate();
+    ASSERT_TRUE (p.globalData.midiFileReady);
     p.mainTree.setProperty ("Y_a", 4, nullptr);
-    auto& s = build();
+
+    reopen();
+    auto& s = panel();
 
     EXPECT_TRUE (bothLight (4));
     EXPECT_TRUE (s.patternGrid.isVisible());
@@ -138,14 +146,17 @@ TEST_F (Patterns, StartsOnTheCurrentPatternInTheGridWithOneBarAndNoDrag)
 
 TEST_F (Patterns, AClickSelectsThePatternAsOneUndoableStepAndTheOtherLayoutFollows)
 {
-    auto& s = build();
-    GuiBench::SyntheticMouse mouse (bench);
+    auto& s = panel();
+    GuiBench::SyntheticMouse mouse (editor());
+    mainPanel().stopTimer (MainPanel::laneLengthCheckTimer);
 
     mouse.click (gridButton (3));
     EXPECT_EQ (pattern(), 3);
     EXPECT_EQ (lit (s.patternGrid), juce::Array<int> { 3 });
-    EXPECT_EQ (bench.lengthChecks, 1);
-    EXPECT_EQ (bench.lastLengthCheckDelay, 300);
+
+    // The main panel compares the lanes' lengths of the new pattern 300 ms later.
+    EXPECT_TRUE (mainPanel().isTimerRunning (MainPanel::laneLengthCheckTimer));
+    EXPECT_EQ (mainPanel().getTimerInterval (MainPanel::laneLengthCheckTimer), 300);
 
     // The keyboard follows on its own 100 ms timer.
     EXPECT_EQ (lit (s.patternKeys), juce::Array<int> { 0 });
@@ -156,11 +167,11 @@ TEST_F (Patterns, AClickSelectsThePatternAsOneUndoableStepAndTheOtherLayoutFollo
 
     // Clicking the lit button keeps it lit and writes nothing.
     closeTransaction (p);
-    const auto undoBefore = p.undoManager.getNumActionsInCurrentTransaction();
+    mainPanel().stopTimer (MainPanel::laneLengthCheckTimer);
     mouse.click (gridButton (3));
     EXPECT_EQ (lit (s.patternGrid), juce::Array<int> { 3 });
-    EXPECT_EQ (p.undoManager.getNumActionsInCurrentTransaction(), undoBefore);
-    EXPECT_EQ (bench.lengthChecks, 1);
+    EXPECT_EQ (p.undoManager.getNumActionsInCurrentTransaction(), 0);
+    EXPECT_FALSE (mainPanel().isTimerRunning (MainPanel::laneLengthCheckTimer));
 
     // One undo step takes the switch back; both layouts follow; redo returns.
     EXPECT_TRUE (p.undoManager.undo());
@@ -174,9 +185,9 @@ TEST_F (Patterns, AClickSelectsThePatternAsOneUndoableStepAndTheOtherLayoutFollo
 
 TEST_F (Patterns, APatternChosenByMidiLightsBothLayouts)
 {
-    auto& s = build();
-    GuiBench::SyntheticMouse mouse (bench);
-    mouse.click (centreIn (bench, s.midiSelectButton));
+    auto& s = panel();
+    GuiBench::SyntheticMouse mouse (editor());
+    mouse.click (at (s.midiSelectButton));
     ASSERT_EQ ((int) prop (p, "Y_b"), 1);
     EXPECT_TRUE (s.patternKeys.isVisible());
     EXPECT_FALSE (s.patternGrid.isVisible());
@@ -192,8 +203,6 @@ TEST_F (Patterns, APatternChosenByMidiLightsBothLayouts)
 
 TEST_F (Patterns, APatternNumberOutsideTheTwelveLightsTheNearestButton)
 {
-    auto& s = build();
-
     struct Case
     {
         juce::var value;
@@ -207,25 +216,25 @@ TEST_F (Patterns, APatternNumberOutsideTheTwelveLightsTheNearestButton)
         EXPECT_TRUE (layoutsFollow (c.shown)) << c.value.toString();
     }
 
-    // (The buttons' slider keeps the tree to whole patterns: 6.7 became 7 there too.)
+    // (The buttons' slider keeps the tree to whole patterns: 40 became 11 there too.)
     EXPECT_EQ (pattern(), 11);
 
     // A new panel over a tree that holds such a number starts on the nearest button too.
+    showBottomPanel (false);
     p.mainTree.setProperty ("Y_a", 99, nullptr);
-    panel.reset();
-    build();
+    showBottomPanel (true);
     EXPECT_TRUE (bothLight (11));
-    juce::ignoreUnused (s);
 }
 
-TEST_F (Patterns, TheLayoutFollowsMidiSelectThroughUndoAndRedo)
+TEST_F (Patterns, TheLayoutFollowsMidiSelectThroughUndoRedoAndStateLoads)
 {
-    auto& s = build();
+    auto& s = panel();
     closeTransaction (p);
 
-    GuiBench::SyntheticMouse mouse (bench);
-    mouse.click (centreIn (bench, s.midiSelectButton));
+    GuiBench::SyntheticMouse mouse (editor());
+    mouse.click (at (s.midiSelectButton));
     ASSERT_TRUE (s.patternKeys.isVisible());
+    const auto keyboardState = host.getState();
     closeTransaction (p);
 
     EXPECT_TRUE (p.undoManager.undo());
@@ -239,44 +248,117 @@ TEST_F (Patterns, TheLayoutFollowsMidiSelectThroughUndoAndRedo)
     EXPECT_TRUE (s.patternKeys.isVisible());
     EXPECT_FALSE (s.patternGrid.isVisible());
 
-    // A state load that turns it off: the same.
+    // A state load, and the editor's refresh after it.
     p.mainTree.setProperty ("Y_b", 0, nullptr);
     deliver();
-    EXPECT_TRUE (s.patternGrid.isVisible());
+    ASSERT_TRUE (s.patternGrid.isVisible());
+    host.setState (keyboardState);
+    EXPECT_TRUE (TestEnvironment::pumpMessagesUntil ([&] { return s.patternKeys.isVisible() && ! s.patternGrid.isVisible(); }));
+    EXPECT_TRUE (s.midiSelectButton.getToggleState());
 }
 
-TEST_F (Patterns, ARightClickNeverChangesTheSelection)
+TEST_F (Patterns, TheMenuCopiesPastesAndClearsPatternsAndNeverChangesTheSelection)
 {
-    auto& s = build();
+    auto& grid = panel().patternGrid;
+    std::function<void (int)> choose;
     int menus = 0;
-    for (auto& b : s.patternGrid.buttons)
-        b.menuLauncher = [&menus] (const juce::PopupMenu&, const juce::PopupMenu::Options&, std::function<void (int)> choose) {
+    for (auto& b : grid.buttons)
+        b.menuLauncher = [&] (const juce::PopupMenu&, const juce::PopupMenu::Options&, std::function<void (int)> handler) {
             ++menus;
-            choose (SnapButtonBase::copyItem);
+            choose = std::move (handler);
         };
 
-    GuiBench::SyntheticMouse mouse (bench);
-    mouse.press (gridButton (8), GuiBench::rightButton);
-    mouse.release();
-    deliver();
+    // Pattern 3 holds gates on every other step.
+    auto source = snapshot (2);
+    for (int s = 1; s <= 16; ++s)
+        source.setProperty ("B_stp" + juce::String (s), s % 2, nullptr);
+    p.globalData.loadSnapshotIntoPattern (source, 2);
 
-    EXPECT_EQ (menus, 1);
-    EXPECT_EQ (p.copySourceIndex, 8);
+    GuiBench::SyntheticMouse mouse (editor());
+    auto menuOn = [&] (int button, int item) {
+        mouse.press (gridButton (button), GuiBench::rightButton);
+        mouse.release();
+        ASSERT_NE (choose, nullptr);
+        choose (item);
+        choose = nullptr;
+        deliver();
+    };
+
+    menuOn (2, SnapButtonBase::copyItem);
+    menuOn (6, SnapButtonBase::pasteItem);
+    menuOn (8, SnapButtonBase::pasteItem);
+    EXPECT_EQ (menus, 3);
+    for (auto target : { 6, 8 })
+        for (int s = 1; s <= 16; ++s)
+            EXPECT_EQ ((int) snapshot (target)["B_stp" + juce::String (s)], s % 2) << target << " " << s;
+
+    menuOn (8, SnapButtonBase::clearItem);
+    EXPECT_EQ (snapshot (8).getNumProperties(), 0);
+
+    // No choice selected a pattern, pressed a button or wrote "Y_a".
     EXPECT_EQ (pattern(), 0);
+    EXPECT_EQ (p.undoManager.getNumActionsInCurrentTransaction(), 0);
+    TestEnvironment::pumpMessages (150);
     EXPECT_TRUE (bothLight (0));
-    EXPECT_EQ (s.patternGrid.buttons[8].getState(), juce::Button::buttonNormal);
+    for (auto& b : grid.buttons)
+        EXPECT_EQ (b.getState(), juce::Button::buttonNormal);
+}
+
+TEST_F (Patterns, AMenuLeftOpenWhileTheHostClosesTheEditorDoesNothing)
+{
+    std::function<void (int)> pending;
+    auto recordMenus = [&] {
+        for (auto& b : panel().patternGrid.buttons)
+            b.menuLauncher = [&] (const juce::PopupMenu&, const juce::PopupMenu::Options&, std::function<void (int)> handler) {
+                pending = std::move (handler);
+            };
+    };
+
+    auto source = snapshot (4);
+    for (int s = 1; s <= 16; ++s)
+        source.setProperty ("B_stp" + juce::String (s), 1, nullptr);
+    p.globalData.loadSnapshotIntoPattern (source, 4);
+    const auto stored4 = snapshot (4).createCopy();
+    const auto stored9 = snapshot (9).createCopy();
+
+    recordMenus();
+    {
+        GuiBench::SyntheticMouse mouse (editor());
+        mouse.press (gridButton (4), GuiBench::rightButton);
+        mouse.release();
+        pending (SnapButtonBase::copyItem);
+        mouse.press (gridButton (4), GuiBench::rightButton);
+        mouse.release();
+    }
+    ASSERT_EQ (p.copySourceIndex, 4);
+
+    // The host closes the window with the "Clear" menu of pattern 5 still open; the choice comes later.
+    auto clearFour = std::move (pending);
+    reopen();
+    clearFour (SnapButtonBase::clearItem);
+    deliver();
+    EXPECT_TRUE (snapshot (4).isEquivalentTo (stored4));
+
+    // The new editor still pastes the pattern copied in the old one.
+    recordMenus();
+    GuiBench::SyntheticMouse mouse (editor());
+    mouse.press (gridButton (9), GuiBench::rightButton);
+    mouse.release();
+    pending (SnapButtonBase::pasteItem);
+    EXPECT_FALSE (snapshot (9).isEquivalentTo (stored9));
+    EXPECT_EQ ((int) snapshot (9)["B_stp16"], 1);
 }
 
 TEST_F (Patterns, GenerateRendersTheExportLengthAndEnablesTheDragItem400msLater)
 {
-    auto& s = build();
+    auto& s = panel();
     host.prepare (48000.0, 512);
     s.barSizeBox.setValue (2.0); // 4 bars
     EXPECT_EQ (s.barSizeBox.getTextFromValue (s.barSizeBox.getValue()), "4");
 
-    GuiBench::SyntheticMouse mouse (bench);
+    GuiBench::SyntheticMouse mouse (editor());
     const auto clicked = juce::Time::getMillisecondCounterHiRes();
-    mouse.click (centreIn (bench, s.generateButton));
+    mouse.click (at (s.generateButton));
 
     EXPECT_FALSE (s.dragItem.isEnabled());
     EXPECT_TRUE (p.globalData.midiFileReady);
@@ -287,15 +369,16 @@ TEST_F (Patterns, GenerateRendersTheExportLengthAndEnablesTheDragItem400msLater)
     ASSERT_TRUE (TestEnvironment::pumpMessagesUntil ([&] { return s.dragItem.isEnabled(); }));
     EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - clicked, 380.0);
 
-    // Pressing it now hands the rendering over.
-    mouse.press (centreIn (bench, s.dragItem));
+    // Pressing it now hands the rendering over, once, copy only.
+    mouse.press (at (s.dragItem));
     mouse.release();
     ASSERT_EQ (drags.size(), 1u);
     EXPECT_FALSE (drags[0].canMoveFiles);
+    EXPECT_TRUE (drags[0].files[0].endsWith ("file.mid"));
 
     // A new generate disables it again at once.
     s.barSizeBox.setValue (7.0);
-    mouse.click (centreIn (bench, s.generateButton));
+    mouse.click (at (s.generateButton));
     EXPECT_FALSE (s.dragItem.isEnabled());
     EXPECT_NEAR (p.midiFileGenerator.getWriter().getEndTick(), 127 * 3840 + 0.9997 * 3840, 1.0e-6);
     EXPECT_TRUE (TestEnvironment::pumpMessagesUntil ([&] { return s.dragItem.isEnabled(); }));
@@ -306,8 +389,8 @@ TEST_F (Patterns, OutsideAnEditorGenerateRendersNothingAndTheItemFollowsTheLastR
     juce::Component loose;
     PatternPanel s (p.mainTree, p.globalData);
     loose.addAndMakeVisible (s);
-    s.setBounds (0, 0, 345, 153);
-    loose.setSize (345, 153);
+    s.setBounds (0, 0, 349, 153);
+    loose.setSize (349, 153);
 
     s.generate();
     EXPECT_FALSE (p.globalData.midiFileReady);
@@ -327,11 +410,10 @@ TEST_F (Patterns, OutsideAnEditorGenerateRendersNothingAndTheItemFollowsTheLastR
 
 TEST_F (Patterns, AClickSwitchesThePatternTheHostHears)
 {
-    build();
     host.prepare (48000.0, 512);
 
-    // Pattern 3 holds one gate on step 0 at a pitch of its own.
-    auto snap = p.mainTree.getChildWithName ("snapmain").getChildWithName ("snap4");
+    // Pattern 4 holds one gate on step 0 at a pitch of its own.
+    auto snap = snapshot (3);
     for (int s = 1; s <= 16; ++s)
         snap.setProperty ("B_stp" + juce::String (s), s == 1 ? 1 : 0, nullptr);
     snap.setProperty ("C_stp1", 20.0 / 48.0, nullptr);
@@ -349,19 +431,18 @@ TEST_F (Patterns, AClickSwitchesThePatternTheHostHears)
 
     EXPECT_TRUE (notesHeard().isEmpty());
 
-    GuiBench::SyntheticMouse mouse (bench);
+    GuiBench::SyntheticMouse mouse (editor());
     mouse.click (gridButton (3));
     deliver();
     TestEnvironment::pumpMessages (50);
 
-    const auto heard = notesHeard();
-    EXPECT_EQ (heard.size(), 1);
+    EXPECT_EQ (notesHeard().size(), 1);
     EXPECT_EQ ((int) prop (p, "B_c0"), 1);
 }
 
 TEST_F (Patterns, Pictures)
 {
-    auto& s = build();
+    auto& s = panel();
     const juce::Colour editorBackground (0xff0d0d0d);
     GuiBench::ContactSheet sheet ("pattern-panel", 2);
 
@@ -369,14 +450,14 @@ TEST_F (Patterns, Pictures)
     sheet.add ("grid, 1 lit, no drag 1x", grid);
     sheet.add ("grid 2x", GuiBench::paintToImage (s, 2.0f, editorBackground));
 
-    p.midiFileGenerator.generate (1);
-    s.dragItem.setEnabled (true);
-    GuiBench::SyntheticMouse mouse (bench);
+    host.prepare (48000.0, 512);
+    GuiBench::SyntheticMouse mouse (editor());
+    mouse.click (at (s.generateButton));
     mouse.click (gridButton (9));
-    mouse.click (centreIn (bench, s.midiSelectButton));
-    TestEnvironment::pumpMessagesUntil ([&] { return (bool) bothLight (9); });
+    mouse.click (at (s.midiSelectButton));
+    ASSERT_TRUE (TestEnvironment::pumpMessagesUntil ([&] { return bothLight (9) && s.dragItem.isEnabled(); }));
     mouse.leave();
-    for (auto* b : { &s.midiSelectButton, static_cast<AniButton*> (&s.patternGrid.buttons[9]) })
+    for (auto* b : { &s.midiSelectButton, &s.generateButton, static_cast<AniButton*> (&s.patternGrid.buttons[9]) })
         GuiBench::tickUntilStopped (*b);
 
     const auto keys = GuiBench::paintToImage (s, 1.0f, editorBackground);

@@ -4,6 +4,7 @@
 // what the bottom panel's sections find among their ancestors (the editor with its processor, the
 // main panel with its gate row). Tests add the sections they look at as children.
 
+#include "editor/EditorTestSupport.h"
 #include "gui/GuiBench.h"
 #include "gui/StepEditorStandIns.h"
 #include "harness/HostHarness.h"
@@ -13,6 +14,7 @@
 #include "panels/PanelHosts.h"
 
 #include "core/MirkSeqAudioProcessor.h"
+#include "editor/BottomPanel.h"
 
 #include <vector>
 
@@ -90,9 +92,65 @@ namespace SectionsTest
 
     inline juce::var prop (MirkSeqAudioProcessor& p, const juce::String& id) { return p.mainTree.getProperty (id); }
 
+    /** Removes the folder the processor's MIDI file export made in the temporary folder, if any:
+        the plug-in leaves the last file for the host, a test leaves nothing behind. */
+    inline void removeExportFolder (MirkSeqAudioProcessor& p)
+    {
+        const auto folder = p.midiFileGenerator.getFileExport().getFolder();
+
+        if (folder != juce::File() && folder.isDirectory())
+            folder.deleteRecursively();
+    }
+
     /** The centre of a child, in the coordinates of the root it lies in. */
     inline juce::Point<float> centreIn (juce::Component& root, juce::Component& child)
     {
         return root.getLocalPoint (&child, child.getLocalBounds().getCentre()).toFloat();
     }
 }
+
+/** The bottom panel's sections where the user meets them: in the bottom panel of the processor's
+    own editor, opened as a host opens it and settled, with the editor's real main panel and gate
+    row around them. */
+struct EditorSections
+{
+    EditorSections() { settle(); }
+    ~EditorSections() { SectionsTest::removeExportFolder (p); }
+
+    /** The host closes the editor and opens a new one (the processor and its data live on). */
+    void reopen()
+    {
+        open.owned = nullptr;
+        open.owned.reset (p.createEditorIfNeeded());
+        open.editor = dynamic_cast<MirkSeqAudioProcessorEditor*> (open.owned.get());
+        open.owned->setVisible (true);
+        settle();
+    }
+
+    /** Hides the bottom panel with the tooltip line's switch, or shows a new one. */
+    void showBottomPanel (bool shown)
+    {
+        p.mainTree.setProperty ("A_z", shown ? 0 : 1, nullptr);
+        EXPECT_TRUE (open.followsBottomPanelFlag());
+    }
+
+    MirkSeqAudioProcessorEditor& editor() { return *open.editor; }
+    MainPanel& mainPanel() { return open.mainPanel(); }
+    BottomPanel& bottom() { return *mainPanel().getBottomPanel(); }
+
+    GuiBench::ScopedVureLook look;
+    OpenEditor open;
+    HostHarness& host = open.host;
+    MirkSeqAudioProcessor& p = open.processor();
+
+    /** No mouse button is held unless a synthetic mouse holds one. */
+    RealtimeModifiers::ScopedOverride noButtonsHeld { {} };
+
+private:
+    void settle()
+    {
+        open.settle();
+        ASSERT_NE (mainPanel().getBottomPanel(), nullptr);
+        StandIns::startWithEmptyHistory (p);
+    }
+};

@@ -5,34 +5,22 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <thread>
 
 using namespace SectionsTest;
 
+// The global sequencer controls in the editor's own bottom panel, beside the editor's real gate
+// row, over a processor in the host harness.
+
 namespace
 {
-    struct SeqCtrl : public ::testing::Test
+    struct SeqCtrl : public ::testing::Test,
+                     public EditorSections
     {
-        SeqCtrl()
-        {
-            letProcessorStart (p);
-            bench.addAndMakeVisible (gate);
-            gate.setAttachment (tree, "B_a", "B_b", 3);
-            gate.setBounds (0, 48, 1205, 52);
-            bench.gateRow = &gate;
-        }
+        SeqCtrlPanel& panel() { return bottom().seqCtrlPanel; }
 
-        /** Builds the panel as the bottom panel does: with the main tree, shown, bound at once, at
-            (8, 413) with 454 x 153 (the bottom panel starts under the 413 of the lane rows). */
-        SeqCtrlPanel& build()
-        {
-            panel.emplace (tree);
-            bench.addAndMakeVisible (*panel);
-            panel->setAttachment (p.parameterState);
-            panel->setBounds (8, 413, 454, 153);
-            return *panel;
-        }
+        /** The main panel's gate lane row, which "Midi Trig" disables. */
+        juce::Component& gate() { return *mainPanel().getGateLaneRow(); }
 
         /** Sets a parameter as a host's automation does, from a thread of its own, and lets the
             change reach the controls. */
@@ -44,20 +32,14 @@ namespace
         }
 
         static juce::String textOf (juce::Slider& knob) { return knob.getTextFromValue (knob.getValue()); }
-
-        HostHarness host;
-        MirkSeqAudioProcessor& p = host.processor();
-        juce::ValueTree tree = p.mainTree;
-        GuiBench::ScopedVureLook look;
-        SectionsBench bench { p };
-        StepOnOffLanePanel gate { p.globalData, p.mainTree };
-        std::optional<SeqCtrlPanel> panel;
     };
 }
 
 TEST_F (SeqCtrl, IsLaidOutInSixTiles)
 {
-    auto& s = build();
+    auto& s = panel();
+    EXPECT_EQ (s.getBounds(), juce::Rectangle<int> (8, 0, 454, 152)); // the bottom panel at scale 1
+    s.setSize (454, 153);                                             // and on a canvas 574 high
 
     EXPECT_EQ (s.clockKnob.getBounds(), juce::Rectangle<int> (4, 27, 105, 43));
     EXPECT_EQ (s.swingKnob.getBounds(), juce::Rectangle<int> (118, 27, 105, 43));
@@ -97,7 +79,7 @@ TEST_F (SeqCtrl, IsLaidOutInSixTiles)
 
 TEST_F (SeqCtrl, ANarrowOrLowPanelShrinksTheLastColumnAndTheBottomRowFirst)
 {
-    auto& s = build();
+    auto& s = panel();
     s.setSize (300, 120);
 
     EXPECT_EQ (s.clockKnob.getWidth(), 105);
@@ -114,7 +96,7 @@ TEST_F (SeqCtrl, ANarrowOrLowPanelShrinksTheLastColumnAndTheBottomRowFirst)
 
 TEST_F (SeqCtrl, KnobsReportTheirValuesAsTexts)
 {
-    auto& s = build();
+    auto& s = panel();
 
     struct Case
     {
@@ -151,7 +133,7 @@ TEST_F (SeqCtrl, KnobsReportTheirValuesAsTexts)
 
 TEST_F (SeqCtrl, ADoubleClickRestoresTheParametersDefault)
 {
-    auto& s = build();
+    auto& s = panel();
     automate ("A_b", 2.0f);
     automate ("A_f", 0.6f);
     automate ("A_d", 0.9f);
@@ -178,7 +160,7 @@ TEST_F (SeqCtrl, ADoubleClickRestoresTheParametersDefault)
 
 TEST_F (SeqCtrl, HostAutomationMovesTheKnobsAndTheAdvanceBox)
 {
-    auto& s = build();
+    auto& s = panel();
 
     automate ("A_b", 13.0f);
     automate ("A_f", -0.25f);
@@ -197,68 +179,82 @@ TEST_F (SeqCtrl, HostAutomationMovesTheKnobsAndTheAdvanceBox)
 
 TEST_F (SeqCtrl, MidiTrigDisablesTheGateRowAndTheTooltipFollowsTheMode)
 {
-    auto& s = build();
+    auto& s = panel();
     EXPECT_EQ (s.advanceModeBox.getTooltip(), "Advance Modes: Please refer to the manual.");
-    ASSERT_TRUE (gate.isEnabled());
+    ASSERT_TRUE (gate().isEnabled());
 
     s.advanceModeBox.setSelectedItemIndex (2, juce::sendNotificationSync);
     EXPECT_EQ (host.getParameter ("A_g"), 2.0f);
-    EXPECT_FALSE (gate.isEnabled());
+    EXPECT_FALSE (gate().isEnabled());
     EXPECT_EQ (s.advanceModeBox.getTooltip(),
                "Midi Trig. Disables Gate Lane, advancing steps with incoming MIDI notes below C0 or above B0.");
 
     s.advanceModeBox.setSelectedItemIndex (1, juce::sendNotificationSync);
-    EXPECT_TRUE (gate.isEnabled());
+    EXPECT_TRUE (gate().isEnabled());
     EXPECT_EQ (s.advanceModeBox.getTooltip(), "Gate Advance Mode. Steps advance by one with each active gate in the Gate Lane.");
 
     // Automation or a preset does the same as the user.
     automate ("A_g", 2.0f);
-    EXPECT_FALSE (gate.isEnabled());
+    EXPECT_FALSE (gate().isEnabled());
     automate ("A_g", 0.0f);
-    EXPECT_TRUE (gate.isEnabled());
+    EXPECT_TRUE (gate().isEnabled());
     EXPECT_EQ (s.advanceModeBox.getTooltip(), "Clock Advance Mode. Steps advance based on the selected clock division.");
 
     // A disabled row takes no clicks.
     automate ("A_g", 2.0f);
-    GuiBench::SyntheticMouse mouse (bench);
-    const auto step = gate.getPosition().toFloat() + gate.stepRects[3].getCentre().toFloat();
+    GuiBench::SyntheticMouse mouse (editor());
+    auto& row = mainPanel().gateRow;
+    const auto step = centreIn (editor(), row).withX ((float) editor().getLocalPoint (&row, row.stepRects[3].getCentre()).x);
     mouse.click (step);
     EXPECT_EQ ((int) prop (p, "B_c3"), 0);
+
+    automate ("A_g", 0.0f); // enabled again, the same click switches the step
+    mouse.click (step);
+    EXPECT_EQ ((int) prop (p, "B_c3"), 1);
 }
 
 TEST_F (SeqCtrl, TheModeIsAppliedHalfASecondAfterThePanelIsBuilt)
 {
+    // While the bottom panel is hidden nothing observes the mode: the row keeps its enablement.
+    showBottomPanel (false);
     automate ("A_g", 2.0f);
-    const auto built = juce::Time::getMillisecondCounterHiRes();
-    build();
-    EXPECT_TRUE (gate.isEnabled()) << "not at once";
+    TestEnvironment::pumpMessages (100);
+    EXPECT_TRUE (gate().isEnabled());
 
-    ASSERT_TRUE (TestEnvironment::pumpMessagesUntil ([&] { return ! gate.isEnabled(); }, 3000));
-    EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - built, 450.0);
-    EXPECT_EQ (panel->advanceModeBox.getTooltip(),
+    // Shown again: the row goes off half a second after the new panel was built, not at once.
+    showBottomPanel (true);
+    const auto shown = juce::Time::getMillisecondCounterHiRes();
+    EXPECT_TRUE (gate().isEnabled()) << "not at once";
+    ASSERT_TRUE (TestEnvironment::pumpMessagesUntil ([&] { return ! gate().isEnabled(); }, 3000));
+    EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - shown, 400.0);
+    EXPECT_EQ (panel().advanceModeBox.getTooltip(),
                "Midi Trig. Disables Gate Lane, advancing steps with incoming MIDI notes below C0 or above B0.");
 
-    // While the bottom panel is hidden nothing follows the mode: the row keeps its enablement.
-    panel.reset();
+    showBottomPanel (false);
     automate ("A_g", 0.0f);
     TestEnvironment::pumpMessages (100);
-    EXPECT_FALSE (gate.isEnabled());
+    EXPECT_FALSE (gate().isEnabled());
 
     // A panel closed within the half second applies nothing.
-    build();
-    panel.reset();
+    showBottomPanel (true);
+    showBottomPanel (false);
     TestEnvironment::pumpMessages (700);
-    EXPECT_FALSE (gate.isEnabled());
+    EXPECT_FALSE (gate().isEnabled());
 
     // The next panel applies the mode in force.
-    build();
-    EXPECT_TRUE (TestEnvironment::pumpMessagesUntil ([&] { return gate.isEnabled(); }, 3000));
+    showBottomPanel (true);
+    EXPECT_TRUE (TestEnvironment::pumpMessagesUntil ([&] { return gate().isEnabled(); }, 3000));
+
+    // So does the bottom panel of an editor opened in "Midi Trig".
+    automate ("A_g", 2.0f);
+    reopen();
+    EXPECT_TRUE (gate().isEnabled()) << "not at once";
+    EXPECT_TRUE (TestEnvironment::pumpMessagesUntil ([&] { return ! gate().isEnabled(); }, 3000));
 }
 
 TEST_F (SeqCtrl, TheScaleOrderBoxIsBoundToTheTreeWithUndo)
 {
-    auto& s = build();
-    p.undoManager.clearUndoHistory();
+    auto& s = panel();
 
     s.scaleOrderBox.setSelectedId (2, juce::sendNotificationSync);
     deliver();
@@ -276,9 +272,9 @@ TEST_F (SeqCtrl, TheScaleOrderBoxIsBoundToTheTreeWithUndo)
 
 TEST_F (SeqCtrl, TheMouseWheelChangesABoxsSelection)
 {
-    auto& s = build();
-    GuiBench::SyntheticMouse mouse (bench);
-    mouse.wheel (centreIn (bench, s.advanceModeBox), -0.3f); // one notch down
+    auto& s = panel();
+    GuiBench::SyntheticMouse mouse (editor());
+    mouse.wheel (centreIn (editor(), s.advanceModeBox), -0.3f); // one notch down
     deliver();
     EXPECT_EQ (s.advanceModeBox.getSelectedItemIndex(), 1);
     EXPECT_EQ (host.getParameter ("A_g"), 1.0f);
@@ -286,7 +282,7 @@ TEST_F (SeqCtrl, TheMouseWheelChangesABoxsSelection)
 
 TEST_F (SeqCtrl, LanesShownAsRowsDisableTheirGlobalKnobs)
 {
-    auto& s = build();
+    auto& s = panel();
     auto enabled = [&] {
         return juce::String (s.lengthKnob.isEnabled() ? "L" : "-") + (s.octaveKnob.isEnabled() ? "O" : "-")
                + (s.transposeKnob.isEnabled() ? "T" : "-");
@@ -305,7 +301,7 @@ TEST_F (SeqCtrl, LanesShownAsRowsDisableTheirGlobalKnobs)
 
 TEST_F (SeqCtrl, Pictures)
 {
-    auto& s = build();
+    auto& s = panel();
     GuiBench::ContactSheet sheet ("seq-ctrl-panel", 1);
 
     const auto image = GuiBench::paintToImage (s, 1.0f, juce::Colour (0xff0d0d0d));

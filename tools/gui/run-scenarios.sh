@@ -95,7 +95,8 @@ host() {
         rm -rf "$home"
         mkdir -p "$home/.config" "$home/.local/share"
         place_presets "$home/Documents"
-        env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
+        mkdir -p "$run_dir/tmp"
+        env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" TMPDIR="$run_dir/tmp" \
             timeout --kill-after=10 "$linux_time_limit" "$linux_host" --plugin "$linux_plugin" "$@" > "$out" 2> "$err"
     else
         "$root/tools/windows/wine.sh" "$display_prefix" --fresh-user
@@ -103,6 +104,20 @@ host() {
         "$root/tools/windows/wine.sh" "$display_prefix" --display --time-limit "$wine_time_limit" \
             "$windows_host" --plugin "$(host_path "$windows_plugin")" "$@" > "$out" 2> "$err"
     fi
+}
+
+# collect_drag_file : the "file.mid" the drag item wrote in the run just ended (in its folder of
+# its own inside the temporary folder) kept as drag.mid, before the next run clears the user's
+# folders.
+collect_drag_file() {
+    local found
+    if [ "$platform" = linux ]; then
+        found="$(find "$run_dir/tmp" -path '*/VarnexVure-*/file.mid' -type f 2> /dev/null | head -n 1)"
+    else
+        found="$(find "$display_prefix/drive_c/users" -path '*/VarnexVure-*/file.mid' -type f 2> /dev/null | head -n 1)"
+    fi
+    rm -f "$run_dir/drag.mid"
+    if [ -n "$found" ]; then cp "$found" "$run_dir/drag.mid"; fi
 }
 
 # --- Checks on the results ----------------------------------------------------------------------
@@ -143,6 +158,83 @@ colour_distance() {
 colour_share() {
     convert "$1" -alpha off -fuzz "$3%" -fill black +opaque "#$2" -fill white -opaque "#$2" \
         -format '%[fx:mean*100]' info: 2> /dev/null
+}
+
+# check_drag_file : the "file.mid" the drag item handed over, read by tools/gui/smf-events.sh (a
+# reader of the file format itself), is format 1 with one track at 960 ticks per quarter note,
+# starts with the tempo and names the track "Pattern Data" at tick 0; its notes are those the saved
+# state plays over the same bars (the scenario renders as many bars as it plays, in 4/4: 3840
+# ticks a bar). The rendering keeps no note-on in the last 0.55 % of its bars and closes the notes
+# still sounding at its end; so only the notes played before those points are compared, and the
+# file may end with note-offs of its own.
+check_drag_file() {
+    local events="$run_dir/drag-events.txt" first tempo differences
+    if [ ! -f "$run_dir/drag.mid" ]; then
+        fail "the drag item wrote no file.mid"
+        return
+    fi
+    if [ "$timesig" != 4/4 ]; then
+        fail "expect-drag-file-matches-play needs timesig 4/4"
+        return
+    fi
+    if ! "$here/smf-events.sh" "$run_dir/drag.mid" > "$events" 2> "$run_dir/drag-errors.txt"; then
+        fail "file.mid is no readable MIDI file: $(cat "$run_dir/drag-errors.txt")"
+        return
+    fi
+    first="$(head -n 1 "$events")"
+    [ "$first" = "format 1 tracks 1 division 960" ] \
+        || fail "file.mid has \"$first\", expected format 1, one track, 960 ticks per quarter note"
+    tempo="$(awk -v bpm="$bpm" 'BEGIN { t = 60000 / bpm * 1000; printf "%02X %02X %02X", int(t / 65536), int(t / 256) % 256, int(t) % 256 }')"
+    [ "$(sed -n 2p "$events")" = "0 0 FF 51 03 $tempo" ] || fail "file.mid does not start with the tempo FF 51 03 $tempo"
+    grep -q '^0 0 FF 03 0C 50 61 74 74 65 72 6E 20 44 61 74 61$' "$events" \
+        || fail "file.mid names no track \"Pattern Data\" at tick 0"
+
+    differences="$(awk -v bars="$bars" -v bpm="$bpm" -v rate="$rate" '
+        function hex(s,   v, i) {
+            v = 0
+            s = toupper(s)
+            for (i = 1; i <= length(s); i++) v = v * 16 + index("0123456789ABCDEF", substr(s, i, 1)) - 1
+            return v
+        }
+        # "on CHANNEL NOTE VELOCITY" or "off CHANNEL NOTE", "" for any other event.
+        function note(statusText, noteText, velocityText,   status, velocity) {
+            status = hex(statusText); velocity = hex(velocityText)
+            if (int(status / 16) == 9 && velocity > 0) return sprintf("on %d %d %d", status % 16, hex(noteText), velocity)
+            if (int(status / 16) == 8 || int(status / 16) == 9) return sprintf("off %d %d", status % 16, hex(noteText))
+            return ""
+        }
+        BEGIN { lastNoteOn = bars * 3840 - 21.12; end = bars * 3840 - 1.152; played = 0; written = 0 }
+        # What the host heard: "SAMPLE BYTES".
+        FNR == NR {
+            tick = $1 * 960 * bpm / (60 * rate)
+            n = note($2, $3, $4)
+            split(n, part, " ")
+            key = part[2] " " part[3]
+            if (part[1] == "on" && tick < lastNoteOn) { sounding[key]++; playedTick[played] = tick; playedNote[played++] = n }
+            else if (part[1] == "off" && tick < end && sounding[key] > 0) { sounding[key]--; playedTick[played] = tick; playedNote[played++] = n }
+            next
+        }
+        # The file: "TRACK TICK BYTES".
+        FNR > 1 && $3 != "FF" {
+            n = note($3, $4, $5)
+            if (n != "") { writtenTick[written] = $2; writtenNote[written++] = n }
+        }
+        END {
+            if (played == 0) { print "the saved state plays no note in the bars rendered: nothing to compare"; exit }
+            for (i = 0; i < played || i < written; i++) {
+                if (i >= written) { printf "the file lacks note event %d (%s at tick %.2f)\n", i, playedNote[i], playedTick[i]; exit }
+                if (i >= played) {
+                    if (writtenNote[i] !~ /^off/ || writtenTick[i] >= bars * 3840) { printf "the file has note event %d (%s at tick %d) that the host did not play\n", i, writtenNote[i], writtenTick[i]; exit }
+                    continue
+                }
+                d = writtenTick[i] - playedTick[i]
+                if (writtenNote[i] != playedNote[i] || d > 1 || d < -1) {
+                    printf "note event %d: the file has %s at tick %d, the host played %s at tick %.2f\n", i, writtenNote[i], writtenTick[i], playedNote[i], playedTick[i]
+                    exit
+                }
+            }
+        }' "$run_dir/saved.midi" "$events")"
+    [ -z "$differences" ] || fail "file.mid is not what the host plays: $differences"
 }
 
 state_xml() {
@@ -223,6 +315,7 @@ check_expectation() {
                     || fail "with the editor open the plug-in sent other events than without it in the first $rolled samples"
             fi
             ;;
+        expect-drag-file-matches-play) check_drag_file ;;
         expect-platforms-alike)
             # The Windows picture against the Linux one of the same moment (checked on the Windows
             # run, when both platforms run).
@@ -340,6 +433,7 @@ run_scenario() {
     done
     cp "$out" "$run_dir/saved.midi"
     cp "$err" "$run_dir/editor.log"
+    collect_drag_file
     if [ "$status" -ne 0 ]; then
         fail "the run with the editor failed ($status): $(tail -n 5 "$err")"
         return

@@ -256,11 +256,9 @@ namespace
                 host.transport.timeSigNumerator = options.timeSigNumerator;
                 host.transport.timeSigDenominator = options.timeSigDenominator;
 
+                // Straight from the load to the first block, as an offline render does: the state
+                // plays from there, whatever the plug-in's message thread has still to do.
                 host.prepare (options.sampleRate, options.blockSize);
-
-                // Work the plug-in hands to its message thread after a state load settles first, so
-                // that every run plays the same.
-                host.idle (200);
 
                 const auto quartersPerBar = options.timeSigNumerator * 4.0 / options.timeSigDenominator;
                 const auto totalSamples = (std::int64_t) std::llround (options.bars * quartersPerBar * 60.0 / options.bpm * options.sampleRate);

@@ -7,10 +7,11 @@
 # Usage: tools/windows/compare-midi.sh LINUX_BUILD WINDOWS_BUILD [STATE...]
 #   LINUX_BUILD    the Linux CMake build (with vure-host and "Varnex Vure.so" built)
 #   WINDOWS_BUILD  the folder tools/windows/build.sh built into
-#   STATE          state files to play (default: the demo pattern, and a pattern that uses every
-#                  deterministic lane with its own length and direction, swing and two CC lanes;
-#                  then, under the first transport only, a preset file that the Linux library's
-#                  preset writer saved)
+#   STATE          state files to play (default: the demo pattern, a pattern that uses every
+#                  deterministic lane with its own length and direction, swing and two CC lanes, a
+#                  state whose globals, pattern and scale are all away from their defaults; then,
+#                  under the first transport only, a preset file that the Linux library's preset
+#                  writer saved)
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
@@ -25,7 +26,8 @@ if [ ${#states[@]} -eq 0 ]; then
     # same bytes, so it is what the Linux library writes; it holds the second pattern, so one
     # transport is enough to show that the DLL reads it.
     linux_saved_preset="$root/tests/fixtures/presets/linux-saved.davedade"
-    states=("$root/tools/vure-host/demo.davedade" "$root/tests/fixtures/platform-compare.davedade" "$linux_saved_preset")
+    states=("$root/tools/vure-host/demo.davedade" "$root/tests/fixtures/platform-compare.davedade"
+            "$root/tests/fixtures/state/loaded-globals.davedade" "$linux_saved_preset")
 fi
 
 linux_host="$linux_build/tools/vure-host/vure-host"
