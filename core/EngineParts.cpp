@@ -143,6 +143,18 @@ void ClockRamp::render (juce::dsp::AudioBlock<float>& block, int numSamples) noe
 
     numSamples = juce::jmin (numSamples, (int) block.getNumSamples());
     auto* out = block.getChannelPointer (0);
+    const auto ramped = renderRamp (block, numSamples);
+
+    for (int i = ramped; i < numSamples; ++i)
+        out[i] = linearPhase (i - ramped + 1);
+
+    finishBlock (numSamples - ramped);
+}
+
+int ClockRamp::renderRamp (juce::dsp::AudioBlock<float>& block, int numSamples) noexcept
+{
+    numSamples = juce::jmin (numSamples, (int) block.getNumSamples());
+    auto* out = block.getChannelPointer (0);
     int i = 0;
 
     if (increment.isSmoothing())
@@ -158,25 +170,29 @@ void ClockRamp::render (juce::dsp::AudioBlock<float>& block, int numSamples) noe
         lastIncrement = increment.getTargetValue();
     }
 
-    const auto inc = increment.getTargetValue();
-    const auto start = phase;
-    auto p = start;
+    return i;
+}
 
-    for (int k = 1; i < numSamples; ++i, ++k)
+float ClockRamp::linearPhase (float start, float increment, int k) noexcept
+{
+    // From the block's start phase and k rather than by adding the increment sample after sample:
+    // single-precision sums would drift by several samples over a long block.
+    auto p = start + (float) k * increment;
+
+    if (p > 1.0f)
     {
-        p = start + (float) k * inc;
+        p -= std::floor (p);
 
-        if (p > 1.0f)
-        {
-            p -= std::floor (p);
-
-            if (p == 0.0f)
-                p = 1.0f;
-        }
-
-        out[i] = p;
+        if (p == 0.0f)
+            p = 1.0f;
     }
 
+    return p;
+}
+
+void ClockRamp::finishBlock (int linearSamples) noexcept
+{
+    const auto p = linearSamples > 0 ? linearPhase (linearSamples) : phase;
     phase = p - std::floor (p);
     hasCourse = true;
 }
@@ -236,18 +252,97 @@ void SwingCurve::apply (juce::dsp::AudioBlock<float>& block, int numSamples) noe
     auto* data = block.getChannelPointer (0);
 
     for (int n = 0; n < numSamples; ++n)
+        data[n] = warp (data[n]);
+}
+
+//==============================================================================
+void StepTicks::useBuffer (const float* ticks, int count) noexcept
+{
+    buffer = ticks;
+    buffered = count;
+    numSamples = count;
+    swing = nullptr;
+    liftCount = 0;
+}
+
+void StepTicks::useClock (const float* renderedTicks, int rendered, float startPhase, float phaseIncrement,
+                          const SwingCurve& swingCurve, int count) noexcept
+{
+    buffer = renderedTicks;
+    buffered = juce::jmin (rendered, count);
+    numSamples = count;
+    start = startPhase;
+    increment = phaseIncrement;
+    swing = &swingCurve;
+    liftCount = 0;
+}
+
+float StepTicks::tickAt (int sample) const noexcept
+{
+    if (sample < liftCount)
+        return liftedTick;
+
+    if (sample < buffered || swing == nullptr)
+        return buffer[sample];
+
+    return swing->warp (ClockRamp::linearPhase (start, increment, sample - buffered + 1)) * EngineUnits::tickScale;
+}
+
+void StepTicks::liftLeading (int count, float tick) noexcept
+{
+    liftCount = juce::jlimit (0, numSamples, count);
+    liftedTick = tick;
+}
+
+int StepTicks::estimateChange (int known, int step) const noexcept
+{
+    if (! (increment > 0.0f))
+        return numSamples; // a clock at rest never leaves its step
+
+    // The phase of sample `known` on the linear course, and the phase at which the step ends: the
+    // start of the next step, or for the last step of the cycle the wrap to the next cycle.
+    const auto current = ClockRamp::linearPhase (start, increment, known - buffered + 1);
+    const auto end = step + 1 < EngineUnits::stepsPerCycle
+                         ? swing->unwarp ((float) (step + 1) * EngineUnits::ticksPerStep / EngineUnits::tickScale)
+                         : 1.0f;
+
+    const auto samples = std::ceil (((double) end - (double) current) / (double) increment);
+    return known + (int) juce::jlimit (1.0, (double) numSamples, samples);
+}
+
+int StepTicks::nextChange (int from, int step, int end) const noexcept
+{
+    end = juce::jmin (end, numSamples);
+
+    // Every lifted sample reads the same tick, so they all lie in from's step. The rendered samples
+    // of a ramp are few (it lasts 5 ms) and are checked one by one, and so is the first sample
+    // after them and after the lifted ones, so that the search beyond starts from a sample of the
+    // clock's own linear course.
+    auto known = juce::jmax (from, juce::jmin (liftCount, end) - 1);
+    const auto walkedUpTo = swing != nullptr ? juce::jmin (end, juce::jmax (liftCount, buffered) + 1) : end;
+
+    for (int i = known + 1; i < walkedUpTo; ++i)
     {
-        // Phases are 0..1; anything else (never made by the clock) is held there so the lookup
-        // cannot leave the table.
-        const auto x = data[n];
-        const auto xc = x >= 1.0f ? 1.0f : (x > 0.0f ? x : 0.0f);
-        const auto pos = xc * indexScale;
-        const auto i = (int) pos;
-        auto y = table[(size_t) i];
+        if (stepAt (i) != step)
+            return i;
 
-        if (interpolate)
-            y = y + (table[(size_t) i + 1] - y) * (pos - (float) i);
-
-        data[n] = y;
+        known = i;
     }
+
+    if (swing == nullptr || known >= end - 1)
+        return end;
+
+    // Beyond them the phase runs on by a constant increment: the boundary is where it reaches the
+    // start of the next step (the swing's inverse gives that phase). Single-precision rounding can
+    // put the estimate a sample or so off, so the samples either side are checked with the exact
+    // ticks; the steps being in order, the check walks a sample or two at most.
+    auto at = juce::jlimit (known + 1, end, estimateChange (known, step));
+
+    while (at > known + 1 && stepAt (at - 1) != step)
+        --at;
+
+    while (at < end && stepAt (at) == step)
+        ++at;
+
+    return at;
 }

@@ -35,6 +35,12 @@ namespace EngineUnits
 
         return ((int) (ticks / ticksPerStep)) % stepsPerCycle;
     }
+
+    /** A sample position held inside a block of numSamples, where MIDI events must lie. */
+    inline int positionInBlock (int position, int numSamples) noexcept
+    {
+        return juce::jlimit (0, juce::jmax (numSamples - 1, 0), position);
+    }
 }
 
 //==============================================================================
@@ -93,6 +99,18 @@ public:
     /** Writes numSamples phases into the block's first channel. */
     void render (juce::dsp::AudioBlock<float>& block, int numSamples) noexcept;
 
+    /** render() in two parts, for a block whose phases are computed where they are needed: the
+        samples of a running increment ramp, which move the phase sample by sample, are written into
+        the block (their count is returned); afterwards the phase of sample i >= that count is
+        linearPhase (i - count + 1), and finishBlock moves the clock past the whole block. */
+    int renderRamp (juce::dsp::AudioBlock<float>& block, int numSamples) noexcept;
+    float linearPhase (int k) const noexcept { return linearPhase (phase, increment.getTargetValue(), k); }
+    void finishBlock (int linearSamples) noexcept;
+
+    /** The phase k samples after start at a constant increment, wrapped into 0..1 (a phase that
+        lands exactly on a wrap reads as 1.0, the end of the cycle). */
+    static float linearPhase (float start, float increment, int k) noexcept;
+
     /** One step of the division code in samples at the given inverse tempo (1 / BPM). */
     float stepSamplesForIndex (int code, float inverseTempo) noexcept;
 
@@ -122,6 +140,55 @@ public:
     void rebuild() noexcept;
     void apply (juce::dsp::AudioBlock<float>& block, int numSamples) noexcept;
 
+    /** The swung phase of one phase 0..1, exactly as apply() computes it. */
+    float warp (float phase) const noexcept
+    {
+        // Phases are 0..1; anything else (never made by the clock) is held there so the lookup
+        // cannot leave the table.
+        const auto xc = phase >= 1.0f ? 1.0f : (phase > 0.0f ? phase : 0.0f);
+        const auto pos = xc * indexScale;
+        const auto i = (int) pos;
+        auto y = table[(size_t) i];
+
+        if (interpolate)
+            y = y + (table[(size_t) i + 1] - y) * (pos - (float) i);
+
+        return y;
+    }
+
+    /** The first phase 0..1 whose swung phase reaches y, as near as single precision allows:
+        warp's inverse, for finding where a step boundary lies. */
+    float unwarp (float y) const noexcept
+    {
+        constexpr auto last = pointCount - 1;
+
+        if (! (y > table[0]))
+            return 0.0f;
+
+        if (y >= table[(size_t) last])
+            return 1.0f;
+
+        // The table rises: the segment with table[lo] < y <= table[hi].
+        auto lo = 0, hi = last;
+
+        while (hi - lo > 1)
+        {
+            const auto mid = (lo + hi) / 2;
+
+            if (table[(size_t) mid] < y)
+                lo = mid;
+            else
+                hi = mid;
+        }
+
+        if (! interpolate)
+            return (float) hi / indexScale;
+
+        const auto rise = table[(size_t) hi] - table[(size_t) lo];
+        const auto fraction = rise > 0.0f ? (y - table[(size_t) lo]) / rise : 1.0f;
+        return ((float) lo + fraction) / indexScale;
+    }
+
     static constexpr int pointCount = 512;
     int stepsPerCycle = 16;
     float ratio = 1.0f;
@@ -135,4 +202,55 @@ public:
     std::array<float, pointCount> scratch {};
     float minRatio = 0.51f;
     float maxRatio = 1.49f;
+};
+
+//==============================================================================
+/** The step clock of one block as the rows read it: the swung clock position of every sample in
+    ticks, computed where it is asked for rather than sample by sample.
+
+    Between step boundaries nothing happens, so the rows need the clock only near the boundaries.
+    Outside an increment ramp the phase of a sample is the block's start phase plus a multiple of a
+    constant increment, then swung and scaled: tickAt gives exactly the value the sample-by-sample
+    render would have written. The samples of a ramp (at most 5 ms) are rendered into a buffer as
+    before. A block given as a buffer of ticks (all of it rendered) works the same way.
+
+    nextChange finds the next step boundary from the clock's arithmetic: the phase at which the
+    step ends (through the swing's inverse) and the constant increment give the sample, which the
+    exact ticks either side confirm. The cost of a block thus grows with its steps, not its samples.
+*/
+class StepTicks
+{
+public:
+    /** Every sample's tick from a buffer. */
+    void useBuffer (const float* ticks, int numSamples) noexcept;
+
+    /** The first rendered samples' ticks from a buffer, the rest from the clock's linear course:
+        phase start + k x increment for k = 1, 2, ..., wrapped as ClockRamp::render wraps it, swung
+        by the curve and scaled to ticks. */
+    void useClock (const float* renderedTicks, int rendered, float startPhase, float increment, const SwingCurve& swing,
+                   int numSamples) noexcept;
+
+    int getNumSamples() const noexcept { return numSamples; }
+
+    float tickAt (int sample) const noexcept;
+    int stepAt (int sample) const noexcept { return EngineUnits::stepAtTick (tickAt (sample)); }
+
+    /** The first count samples read as this tick (the rows' lift of leading samples). */
+    void liftLeading (int count, float tick) noexcept;
+
+    /** The first sample after from (whose step is step) and before end whose step differs; end
+        when there is none. */
+    int nextChange (int from, int step, int end) const noexcept;
+
+private:
+    const float* buffer = nullptr;
+    int buffered = 0;
+    float start = 0.0f, increment = 0.0f;
+    const SwingCurve* swing = nullptr; // nullptr: every tick comes from the buffer
+    int numSamples = 0;
+    int liftCount = 0;
+    float liftedTick = 0.0f;
+
+    /** The sample at or near which the linear course leaves step, after sample known. */
+    int estimateChange (int known, int step) const noexcept;
 };

@@ -1,4 +1,5 @@
 #include "GlobalData.h"
+#include "SnapshotTree.h"
 #include "ValueConversion.h"
 
 #include <algorithm>
@@ -78,7 +79,7 @@ void GlobalData::updateFromProperty (const juce::String& id, float value) noexce
     const auto group = id[0];
     const auto field = id[2];
 
-    if (Lanes::isLaneLetter (group))
+    if (Lanes::isLaneLetter ((int) group))
     {
         int fieldCode = (int) field;
 
@@ -210,17 +211,8 @@ void GlobalData::loadSnapshotIntoPattern (juce::ValueTree snapshot, int pattern)
     for (int i = 0; i < Lanes::count; ++i)
     {
         const auto letter = Lanes::letterForIndex (i);
-        const juce::String letterText = juce::String::charToString (letter);
+        const juce::String letterText = juce::String::charToString ((juce::juce_wchar) letter);
         visitLane (letter, [&] (auto& lane) { lane.readFromSnapshot (snapshot, pattern, letterText); });
-    }
-}
-
-namespace
-{
-    juce::ValueTree snapshotOf (const juce::ValueTree& mainTree, int pattern)
-    {
-        return mainTree.getChildWithName (SeqIds::snapMain)
-            .getChildWithName ("snap" + juce::String (pattern + 1));
     }
 }
 
@@ -249,7 +241,7 @@ void GlobalData::playMainTree (const juce::ValueTree& tree)
 
         for (const auto& field : fields)
         {
-            const auto id = juce::String::charToString (letter) + "_" + juce::String::charToString (field.letter);
+            const auto id = juce::String::charToString ((juce::juce_wchar) letter) + "_" + juce::String::charToString ((juce::juce_wchar) field.letter);
 
             if (isParameterId (id))
                 continue;
@@ -280,14 +272,14 @@ void GlobalData::playMainTree (const juce::ValueTree& tree)
 void GlobalData::loadAllSnapshots (juce::ValueTree mainTree)
 {
     for (int p = 0; p < Lanes::numPatterns; ++p)
-        loadSnapshotIntoPattern (snapshotOf (mainTree, p), p);
+        loadSnapshotIntoPattern (SnapshotTree::in (mainTree, p), p);
 }
 
 void GlobalData::reloadPitchLanesFromSnapshots (juce::ValueTree mainTree)
 {
     for (int p = 0; p < Lanes::numPatterns; ++p)
     {
-        const auto snapshot = snapshotOf (mainTree, p);
+        const auto snapshot = SnapshotTree::in (mainTree, p);
         laneC.readStepValuesFromSnapshot (snapshot, p, "C");
         laneD.readStepValuesFromSnapshot (snapshot, p, "D");
     }

@@ -12,11 +12,6 @@ namespace
     constexpr int midiBytesPerSample = 4; // a step on every sample with its CC, cut and note-on
     constexpr int minimumMidiBytes = 4096;
 
-    int positionInBlock (int position, int numSamples) noexcept
-    {
-        return juce::jlimit (0, juce::jmax (numSamples - 1, 0), position);
-    }
-
     int channelOf (const NoteEvent& note) noexcept
     {
         return juce::jlimit (1, 16, note.channel);
@@ -24,7 +19,7 @@ namespace
 
     void addNoteOff (juce::MidiBuffer& out, const NoteEvent& note, int noteNumber, int position, int numSamples)
     {
-        out.addEvent (juce::MidiMessage::noteOff (channelOf (note), noteNumber & 0x7f), positionInBlock (position, numSamples));
+        out.addEvent (juce::MidiMessage::noteOff (channelOf (note), noteNumber & 0x7f), EngineUnits::positionInBlock (position, numSamples));
     }
 
     void untieAll (std::vector<NoteEvent>& notes) noexcept
@@ -307,11 +302,11 @@ void MainEngine::processSlice (juce::MidiBuffer& out, double ppq, double bpm, in
 {
     auto& model = *globalData;
 
-    renderStepTicks (clock, swingCurve, glideFromCurrent, context, phaseBuffer, numSamples, ppq,
+    renderStepTicks (clock, swingCurve, glideFromCurrent, context, phaseBuffer, stepTicks, numSamples, ppq,
                      (float) bpm, (float) model.inverseBpm.get(), model.masterClock, model.swing);
 
     newNotes.clear();
-    rows.process (context, model.power, phaseBuffer, newNotes, out, numSamples);
+    rows.process (context, model.power, stepTicks, newNotes, out);
 
     addNewNotes (heldNotes, out, newNotes, numSamples);
 
@@ -420,7 +415,7 @@ void MainEngine::mergeNewNote (std::vector<NoteEvent>& held, juce::MidiBuffer& o
     if (n.noteNumber >= 0 && held.size() < held.capacity())
     {
         out.addEvent (juce::MidiMessage::noteOn (channelOf (n), juce::jlimit (0, 127, n.noteNumber), n.velocity),
-                      positionInBlock (n.startOffset, numSamples));
+                      EngineUnits::positionInBlock (n.startOffset, numSamples));
         held.push_back (n);
     }
 }

@@ -92,7 +92,8 @@ private:
     bool glideFromCurrent = false; // false right after a reset: the next block takes its increment at once
 
     juce::HeapBlock<char> phaseStorage;
-    juce::dsp::AudioBlock<float> phaseBuffer;
+    juce::dsp::AudioBlock<float> phaseBuffer; // the ticks of the clock's increment ramps
+    StepTicks stepTicks;
     std::vector<NoteEvent> newNotes;
     std::vector<NoteEvent> heldNotes;
     RowEngineSet rows;

@@ -361,14 +361,14 @@ void MidiFileGenerator::renderBlock (double clockPosition, double writerPosition
 {
     // The same steps as one slice of the live engine, on the generator's own clock, swing curve,
     // rows, note lists and context.
-    renderStepTicks (clock, swing, glideFromCurrent, context, phaseBuffer, numSamples, clockPosition,
+    renderStepTicks (clock, swing, glideFromCurrent, context, phaseBuffer, stepTicks, numSamples, clockPosition,
                      clockTempo, inverseTempo, globalData.masterClock, globalData.swing);
 
     newNotes.clear();
     blockMidi.clear();
 
     // The export holds the pattern's notes whether or not the device is switched on.
-    rows->process (context, true, phaseBuffer, newNotes, blockMidi, numSamples);
+    rows->process (context, true, stepTicks, newNotes, blockMidi);
     globalData.offlineCycleCount = context.cycleCount;
 
     MainEngine::addNewNotes (heldNotes, blockMidi, newNotes, numSamples);

@@ -159,7 +159,8 @@ private:
     double sampleRate = defaultSampleRate; // the prepared rate, held to what the clock takes
 
     juce::HeapBlock<char> phaseStorage;
-    juce::dsp::AudioBlock<float> phaseBuffer;
+    juce::dsp::AudioBlock<float> phaseBuffer; // the ticks of the clock's increment ramps
+    StepTicks stepTicks;
     std::vector<NoteEvent> newNotes;
     std::vector<NoteEvent> heldNotes;
     std::unique_ptr<RowEngineSet> rows;

@@ -1,5 +1,6 @@
 #include "MirkSeqAudioProcessor.h"
 #include "HostIdentity.h"
+#include "SnapshotTree.h"
 
 namespace
 {
@@ -25,8 +26,8 @@ MirkSeqAudioProcessor::MirkSeqAudioProcessor()
 
     juce::ValueTree snapMain (SeqIds::snapMain);
 
-    for (int p = 1; p <= Lanes::numPatterns; ++p)
-        snapMain.appendChild (juce::ValueTree ("snap" + juce::String (p)), nullptr);
+    for (int p = 0; p < Lanes::numPatterns; ++p)
+        snapMain.appendChild (juce::ValueTree (SnapshotTree::nameOf (p)), nullptr);
 
     mainTree.appendChild (snapMain, nullptr);
 

@@ -220,7 +220,6 @@ private:
     void scanMidiInput (const juce::MidiBuffer& incoming);
     void drainMidiInQueue();
     void postCommandToEditor (int commandId);
-    juce::ValueTree getSnapshot (int pattern) const;
 
     /** Timer 7 closes an undo transaction once the main tree has been quiet this long. */
     QuietPeriod treeEditsQuiet { 50 };

@@ -1,11 +1,7 @@
 #include "MirkSeqAudioProcessor.h"
+#include "SnapshotTree.h"
 #include "StoredMainTree.h"
 #include "ValueConversion.h"
-
-juce::ValueTree MirkSeqAudioProcessor::getSnapshot (int pattern) const
-{
-    return StoredMainTree::snapshotIn (mainTree, pattern);
-}
 
 void MirkSeqAudioProcessor::storeLane (juce::ValueTree snapshot, int pattern, int laneIndex)
 {
@@ -13,7 +9,7 @@ void MirkSeqAudioProcessor::storeLane (juce::ValueTree snapshot, int pattern, in
         return;
 
     const auto letter = Lanes::letterForIndex (laneIndex);
-    const auto letterText = juce::String::charToString (letter);
+    const auto letterText = juce::String::charToString ((juce::juce_wchar) letter);
     globalData.visitLane (letter, [&] (auto& lane) { lane.writeToSnapshot (snapshot, pattern, letterText); });
 }
 
@@ -36,7 +32,7 @@ void MirkSeqAudioProcessor::valueChanged (juce::Value&)
 
     if (juce::isPositiveAndBelow (previous, Lanes::numPatterns))
     {
-        const auto leaving = getSnapshot (previous);
+        const auto leaving = SnapshotTree::in (mainTree, previous);
 
         for (int lane = 0; lane < Lanes::count; ++lane)
             storeLane (leaving, previous, lane);
@@ -45,7 +41,7 @@ void MirkSeqAudioProcessor::valueChanged (juce::Value&)
     // From here on the main tree holds the new pattern: its lane properties flow into it.
     globalData.shownPattern = current;
 
-    const auto showing = getSnapshot (current);
+    const auto showing = SnapshotTree::in (mainTree, current);
 
     for (int lane = 0; lane < Lanes::count; ++lane)
         loadLane (showing, lane);
@@ -67,7 +63,7 @@ void MirkSeqAudioProcessor::loadLanesFromCurrentSnapshot()
     globalData.shownPattern = juce::jlimit (0, Lanes::numPatterns - 1, current);
     globalData.previousPattern = globalData.shownPattern.get();
 
-    const auto snapshot = getSnapshot (current);
+    const auto snapshot = SnapshotTree::in (mainTree, current);
 
     if (! snapshot.isValid())
         return;
@@ -84,7 +80,7 @@ void MirkSeqAudioProcessor::clearSnapshot (int pattern)
     applyQueuedStates();
 
     const juce::ScopedLock sl (stateLock);
-    auto snapshot = getSnapshot (pattern);
+    auto snapshot = SnapshotTree::in (mainTree, pattern);
 
     if (snapshot.isValid())
     {
@@ -120,7 +116,7 @@ void MirkSeqAudioProcessor::copySnapshot (int from, int to)
     }
 
     const auto findOrAdd = [&snapMain] (int pattern) {
-        const auto name = "snap" + juce::String (pattern + 1);
+        const auto name = SnapshotTree::nameOf (pattern);
         auto snapshot = snapMain.getChildWithName (name);
 
         if (! snapshot.isValid())
@@ -177,13 +173,13 @@ void MirkSeqAudioProcessor::requantisePitchLanes (std::vector<int> scaleNotes)
     // The chromatic value that selects the same semitone as x selected under scaleNotes.
     const auto convert = [&scaleNotes] (float x) -> double {
         constexpr float c = 0.02083333f;
-        const auto k = scaleValueToPitch (x, scaleNotes) - 24;
+        const auto k = scaleValueToPitch (x, scaleNotes) - ScaleData::lowestPitch;
         return k > 0 ? (double) ((float) k * c + c) : 0.0;
     };
 
     for (int p = 0; p < Lanes::numPatterns; ++p)
     {
-        auto snapshot = getSnapshot (p);
+        auto snapshot = SnapshotTree::in (mainTree, p);
 
         if (! snapshot.isValid())
             continue;

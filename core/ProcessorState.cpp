@@ -1,4 +1,5 @@
 #include "MirkSeqAudioProcessor.h"
+#include "SnapshotTree.h"
 #include "StateXml.h"
 #include "StoredMainTree.h"
 #include "ValueConversion.h"
@@ -178,7 +179,7 @@ void MirkSeqAudioProcessor::storePattern (juce::ValueTree tree, int pattern)
     if (! juce::isPositiveAndBelow (pattern, Lanes::numPatterns))
         return;
 
-    const auto snapshot = StoredMainTree::snapshotIn (tree, pattern);
+    const auto snapshot = SnapshotTree::in (tree, pattern);
 
     if (snapshot.isValid())
         for (int lane = 0; lane < Lanes::count; ++lane)

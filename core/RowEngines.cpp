@@ -6,7 +6,6 @@
 namespace
 {
     constexpr int maxRetries = 32;
-    constexpr int lowestPitch = 24;
 
     /** The lane values a row turns into its own unit, held to a range in which the arithmetic
         cannot overflow, whatever a damaged state put into the lane. */
@@ -15,11 +14,6 @@ namespace
     float clampedUnit (float value) noexcept
     {
         return value >= 1.0f ? 1.0f : (value > 0.0f ? value : 0.0f); // NaN to 0
-    }
-
-    int positionInBlock (int position, int numSamples) noexcept
-    {
-        return juce::jlimit (0, juce::jmax (numSamples - 1, 0), position);
     }
 }
 
@@ -53,7 +47,7 @@ void RowEngineBase::process (const Pass& pass, StepNote& note, juce::MidiBuffer&
         if (pass.segmentEnd <= pass.segmentStart)
             return;
 
-        const auto e = EngineUnits::stepAtTick (pass.ticks[pass.segmentEnd - 1]);
+        const auto e = pass.endStep;
 
         if (e == clockStep)
             return;
@@ -64,12 +58,7 @@ void RowEngineBase::process (const Pass& pass, StepNote& note, juce::MidiBuffer&
         clockStep = e;
         runningStep = EngineUnits::stepsPerCycle * pass.context->cycleCount + e;
 
-        // The first sample of the stretch in step e. A stretch changes step only at its last
-        // sample, so the samples in step e are a run at its end: walk back over it.
-        auto offset = pass.segmentEnd - 1;
-
-        while (offset > pass.segmentStart && EngineUnits::stepAtTick (pass.ticks[offset - 1]) == e)
-            --offset;
+        const auto offset = pass.runStart;
 
         if (isGateRow)
             stepOffset = (e == 0 && offset == 0) ? 1 : offset;
@@ -304,7 +293,7 @@ void CcRowEngine::applyStep (StepNote& note, juce::MidiBuffer& out, int pattern)
     const auto value = juce::jlimit (0, 127, ValueConversion::truncToInt (scaled));
 
     out.addEvent (juce::MidiMessage::controllerEvent (1, controller, value),
-                  positionInBlock (juce::jmax (note.sampleOffset, 0), blockLength));
+                  EngineUnits::positionInBlock (juce::jmax (note.sampleOffset, 0), blockLength));
 }
 
 void StepTrigChRowEngine::applyStep (StepNote& note, juce::MidiBuffer&, int pattern)
@@ -360,7 +349,35 @@ void RowEngineSet::reset()
     lastClockStep = -1;
 }
 
-void RowEngineSet::liftLeadingSamples (float* ticks, int numSamples, bool relocated) noexcept
+//==============================================================================
+/*  How the step walk keeps to the host's grid, and why its thresholds hold.
+
+    - The tick scale (EngineUnits::tickScale, 3839.78 rather than 3840) keeps a phase of exactly
+      1.0 inside step 15. The price is that the boundary of step k lies k x 0.22 / 3839.78 of a step
+      (k x 5.7e-5 steps) after the nominal one: at most 15 x 5.7e-5 = 0.00086 of a step, five
+      samples of a 6000-sample step. Only a clock placed exactly on a boundary sees it, as a sliver
+      of the step before; the lift below takes that sliver back.
+
+    - ClockRamp::lockToHost sets the phase from the host's position every block and calls it a
+      relocation (a start, a loop, a jump) only when the new phase is further from the clock's own
+      course than (ramp samples + 2) increments. A tempo change glides the increment over the 5 ms
+      ramp while the host moves at the new tempo from the first sample, so the course drifts from
+      the host by less than ramp samples x the larger increment; the two samples more cover the
+      rounding of the single-precision phase. Anything further did not come from the ramp.
+
+    - liftLeadingSamples: after a relocation the only step the leading samples can lie behind in
+      is the one just before (the tick scale's sliver), so it reaches one step back. While the
+      clock runs on, the lock can pull it back by at most the drift above: 242 samples at 48 kHz
+      (962 at 192 kHz), which is 7 steps only once a step is shorter than 35 samples, 1/128 at
+      about 2600 BPM. It reaches 7 steps back, half a cycle less one: further back would as well
+      be the next cycle ahead, which is a new step and not one to lift.
+
+    - process: the rows need the clock only where its step changes. StepTicks finds each change
+      from the clock's arithmetic and checks it against the exact ticks of the samples either side,
+      so every boundary is found on the sample the sample-by-sample clock gives it, however long
+      the block; the samples of a 5 ms increment ramp are rendered and looked at one by one.
+*/
+void RowEngineSet::liftLeadingSamples (StepTicks& ticks, bool relocated) noexcept
 {
     // The tick scale puts each step boundary a hair after the nominal one, so a clock placed
     // exactly on a step (a start or a jump to a beat) would first sound a sliver of the step
@@ -368,12 +385,13 @@ void RowEngineSet::liftLeadingSamples (float* ticks, int numSamples, bool reloca
     // step boundary that the next block's lock to the host pulls it back behind; that step must
     // not begin twice. In both cases the leading samples that lie in the step just behind the one
     // the clock is in are counted as part of it.
+    const auto numSamples = ticks.getNumSamples();
     int expected;
     int reachBehind;
 
     if (relocated || lastClockStep < 0)
     {
-        const auto nominal = (int) (ticks[0] / EngineUnits::tickScale * (float) EngineUnits::stepsPerCycle);
+        const auto nominal = (int) (ticks.tickAt (0) / EngineUnits::tickScale * (float) EngineUnits::stepsPerCycle);
 
         if (nominal < 0 || nominal >= EngineUnits::stepsPerCycle)
             return;
@@ -387,18 +405,20 @@ void RowEngineSet::liftLeadingSamples (float* ticks, int numSamples, bool reloca
         reachBehind = EngineUnits::stepsPerCycle / 2 - 1;
     }
 
-    const auto liftedTicks = (float) expected * EngineUnits::ticksPerStep;
+    auto lifted = 0;
 
-    for (int i = 0; i < numSamples; ++i)
+    while (lifted < numSamples)
     {
-        const auto step = EngineUnits::stepAtTick (ticks[i]);
+        const auto step = ticks.stepAt (lifted);
         const auto behind = (expected - step + EngineUnits::stepsPerCycle) % EngineUnits::stepsPerCycle;
 
         if (behind < 1 || behind > reachBehind)
-            return;
+            break;
 
-        ticks[i] = liftedTicks;
+        lifted = ticks.nextChange (lifted, step, numSamples);
     }
+
+    ticks.liftLeading (lifted, (float) expected * EngineUnits::ticksPerStep);
 }
 
 void RowEngineSet::runRows (RowEngineBase::Pass& pass, juce::MidiBuffer& out, std::vector<NoteEvent>& newNotes, int triggerAt)
@@ -408,7 +428,7 @@ void RowEngineSet::runRows (RowEngineBase::Pass& pass, juce::MidiBuffer& out, st
     if (pass.advanceMode == 2 && pass.midiTrigger)
     {
         note.gate = true;
-        note.sampleOffset = positionInBlock (triggerAt, pass.numSamples);
+        note.sampleOffset = EngineUnits::positionInBlock (triggerAt, pass.numSamples);
     }
 
     // The gate row first, so the others see its gate and offset and the CC row sends its message
@@ -430,10 +450,21 @@ void RowEngineSet::process (RowEngineContext& context, bool power, juce::dsp::Au
     if (numSamples <= 0)
         return;
 
-    auto* ticks = tickBlock.getChannelPointer (0);
+    bufferedTicks.useBuffer (tickBlock.getChannelPointer (0), numSamples);
+    process (context, power, bufferedTicks, newNotes, out);
+}
+
+void RowEngineSet::process (RowEngineContext& context, bool power, const StepTicks& blockTicks,
+                            std::vector<NoteEvent>& newNotes, juce::MidiBuffer& out)
+{
+    const auto numSamples = blockTicks.getNumSamples();
+
+    if (numSamples <= 0)
+        return;
+
+    auto ticks = blockTicks;
 
     RowEngineBase::Pass pass;
-    pass.ticks = ticks;
     pass.numSamples = numSamples;
     pass.pattern = LaneDataBase::clampPattern (globalData->currentPattern);
     pass.advanceMode = globalData->advanceMode;
@@ -445,7 +476,7 @@ void RowEngineSet::process (RowEngineContext& context, bool power, juce::dsp::Au
     context.midiTriggers = nullptr;
     context.numMidiTriggers = 0;
 
-    liftLeadingSamples (ticks, numSamples, context.clockRelocated);
+    liftLeadingSamples (ticks, context.clockRelocated);
 
     if (pass.advanceMode == 2)
     {
@@ -457,44 +488,36 @@ void RowEngineSet::process (RowEngineContext& context, bool power, juce::dsp::Au
     auto previous = lastClockStep;
     auto segmentStart = 0;
 
-    // Ticks strictly inside this window are certainly in step `previous`; only samples outside it
-    // need the exact step, which keeps the walk over the block to two comparisons a sample.
-    constexpr float margin = 0.01f;
-    auto insideLow = 1.0f, insideHigh = 0.0f;
-
     // Every sample at which the clock step changes ends a stretch; the rows see each stretch in
     // turn. Cycles are counted here too, in every advance mode, so the count is right whenever
-    // the mode changes.
-    for (int i = 0; i < numSamples; ++i)
+    // the mode changes. Between the changes nothing is looked at.
+    for (int i = 0;;)
     {
-        const auto tick = ticks[i];
+        const auto step = ticks.stepAt (i);
 
-        if (tick > insideLow && tick < insideHigh)
-            continue;
-
-        const auto step = EngineUnits::stepAtTick (tick);
-
-        if (step >= 0)
+        if (step != previous)
         {
-            insideLow = (float) step * EngineUnits::ticksPerStep + margin;
-            insideHigh = (float) (step + 1) * EngineUnits::ticksPerStep - margin;
+            if (previous >= 0 && step < previous)
+                ++context.cycleCount; // the cycle wrapped, or the host jumped back
+
+            previous = step;
+
+            // The stretch ends at the change; only its last sample lies in the new step.
+            if (pass.advanceMode != 2)
+            {
+                pass.segmentStart = segmentStart;
+                pass.segmentEnd = i + 1;
+                pass.endStep = step;
+                pass.runStart = i;
+                runRows (pass, out, newNotes);
+                segmentStart = i + 1;
+            }
         }
 
-        if (step == previous)
-            continue;
+        i = ticks.nextChange (i, step, numSamples);
 
-        if (previous >= 0 && step < previous)
-            ++context.cycleCount; // the cycle wrapped, or the host jumped back
-
-        previous = step;
-
-        if (pass.advanceMode != 2)
-        {
-            pass.segmentStart = segmentStart;
-            pass.segmentEnd = i + 1;
-            runRows (pass, out, newNotes);
-            segmentStart = i + 1;
-        }
+        if (i >= numSamples)
+            break;
     }
 
     if (pass.advanceMode == 2)
@@ -505,8 +528,11 @@ void RowEngineSet::process (RowEngineContext& context, bool power, juce::dsp::Au
     }
     else if (segmentStart < numSamples)
     {
+        // The rest of the block, all in the step of the last change.
         pass.segmentStart = segmentStart;
         pass.segmentEnd = numSamples;
+        pass.endStep = previous;
+        pass.runStart = segmentStart;
         runRows (pass, out, newNotes);
     }
 
@@ -522,7 +548,8 @@ void RowEngineSet::buildNote (const StepNote& note, const RowEngineContext& cont
     const auto octaves = juce::jlimit (-100, 100, globalData->globalOctave.get());
     const auto transposeSemitones = juce::jlimit (-1000, 1000, globalData->globalTranspose.get()) - 12;
 
-    auto pitch = globalData->scaleData.valueToPitch (note.pitchValueC, transposeSemitones) + 12 * octaves - lowestPitch;
+    // Global octave 2 (the default) leaves the scale's own pitches where they are.
+    auto pitch = globalData->scaleData.valueToPitch (note.pitchValueC, transposeSemitones) + 12 * octaves - ScaleData::lowestPitch;
 
     while (pitch < 0)
         pitch = (pitch + 12) % 12;
@@ -558,7 +585,7 @@ void RowEngineSet::buildNote (const StepNote& note, const RowEngineContext& cont
 
 //==============================================================================
 void renderStepTicks (ClockRamp& clock, SwingCurve& swing, bool& glideFromCurrent, RowEngineContext& context,
-                      juce::dsp::AudioBlock<float>& ticks, int numSamples, double position,
+                      juce::dsp::AudioBlock<float>& rampBuffer, StepTicks& ticks, int numSamples, double position,
                       float tempo, float inverseTempo, int masterClock, float swingAmount)
 {
     const auto code = EngineUnits::divisionCodeForClock (masterClock);
@@ -567,12 +594,19 @@ void renderStepTicks (ClockRamp& clock, SwingCurve& swing, bool& glideFromCurren
     glideFromCurrent = true;
 
     context.clockRelocated = clock.lockToHost (position, code);
-    clock.render (ticks, numSamples);
+
+    numSamples = juce::jmin (numSamples, (int) rampBuffer.getNumSamples());
+    const auto ramped = clock.renderRamp (rampBuffer, numSamples);
+    const auto startPhase = clock.phase;
+    const auto increment = clock.increment.getTargetValue();
 
     swing.setAmount (swingAmount);
-    swing.apply (ticks, numSamples);
+    swing.apply (rampBuffer, ramped);
+    juce::FloatVectorOperations::multiply (rampBuffer.getChannelPointer (0), EngineUnits::tickScale, ramped);
+
+    ticks.useClock (rampBuffer.getChannelPointer (0), ramped, startPhase, increment, swing, numSamples);
+    clock.finishBlock (numSamples - ramped);
+
     context.swingRatio = swing.ratio;
     context.stepLengthSamples = clock.stepSamplesForIndex (code, inverseTempo);
-
-    juce::FloatVectorOperations::multiply (ticks.getChannelPointer (0), EngineUnits::tickScale, numSamples);
 }

@@ -45,12 +45,13 @@ struct RowEngineContext
 };
 
 /** The step clock of one block as both engines run it: the clock's phase for every sample,
-    locked to the position (in quarter notes), swung, and scaled to ticks, into ticks. The context
-    learns the swing ratio, the step length and whether the clock was relocated. glideFromCurrent
-    is false right after a reset, so that the first block takes its increment at once; later
-    changes of tempo or clock glide. */
+    locked to the position (in quarter notes), swung, and scaled to ticks, into ticks. The samples
+    of a running increment ramp are rendered into rampBuffer; the rest ticks computes on demand.
+    The clock moves past the block. The context learns the swing ratio, the step length and whether
+    the clock was relocated. glideFromCurrent is false right after a reset, so that the first block
+    takes its increment at once; later changes of tempo or clock glide. */
 void renderStepTicks (ClockRamp& clock, SwingCurve& swing, bool& glideFromCurrent, RowEngineContext& context,
-                      juce::dsp::AudioBlock<float>& ticks, int numSamples, double position,
+                      juce::dsp::AudioBlock<float>& rampBuffer, StepTicks& ticks, int numSamples, double position,
                       float tempo, float inverseTempo, int masterClock, float swingAmount);
 
 //==============================================================================
@@ -62,14 +63,16 @@ public:
     RowEngineBase (int rowId, GlobalData* model);
     virtual ~RowEngineBase() = default;
 
-    /** What one pass over a stretch of the block needs: ticks holds the swung clock position of
-        every sample of the block; the pass looks at samples segmentStart..segmentEnd - 1, in which
-        at most one clock step begins, at its last sample. */
+    /** What one pass over a stretch of the block needs: the pass covers samples
+        segmentStart..segmentEnd - 1, in which at most one clock step begins, at its last sample;
+        endStep is the clock step at the last sample and runStart the first sample of the stretch
+        that lies in it. */
     struct Pass
     {
-        const float* ticks = nullptr;
         int segmentStart = 0;
         int segmentEnd = 0;
+        int endStep = 0;
+        int runStart = 0;
         int numSamples = 0;
         int pattern = 0;
         int advanceMode = 0;
@@ -202,13 +205,13 @@ public:
     lane ("K"); the other nine are built, reset and kept but never run.
 
     process() sees every clock step that begins in the block, however short the steps and however
-    long the block: it walks the block, and at each sample where the clock step changes it runs the
-    rows over the stretch that ends there, so a block may yield several notes, in time order.
+    long the block: it goes from step boundary to step boundary (StepTicks finds each from the
+    clock's arithmetic), and at each sample where the clock step changes it runs the rows over the
+    stretch that ends there, so a block may yield several notes, in time order.
 
-    Driving it (either engine): fill a tick block for the samples (ClockRamp::render,
-    SwingCurve::apply, times EngineUnits::tickScale), set the context's stepLengthSamples and
-    swingRatio for the block, clockRelocated when the clock jumped, and any trigger; then call
-    process() and merge the new notes with MainEngine's note-list operations. reset() before a
+    Driving it (either engine): renderStepTicks gives the block's ticks and sets the context's
+    stepLengthSamples, swingRatio and clockRelocated; add any triggers; then call process() and
+    merge the new notes with MainEngine's note-list operations. reset() before a
     render or a start. The set reads only the shared lane, pattern and scale data from GlobalData
     and writes nothing there but the live engine's playing-step posts.
 */
@@ -217,6 +220,10 @@ class RowEngineSet
 public:
     explicit RowEngineSet (GlobalData* model);
 
+    void process (RowEngineContext& context, bool power, const StepTicks& ticks,
+                  std::vector<NoteEvent>& newNotes, juce::MidiBuffer& out);
+
+    /** The same over a block whose every tick is in a buffer. */
     void process (RowEngineContext& context, bool power, juce::dsp::AudioBlock<float>& ticks,
                   std::vector<NoteEvent>& newNotes, juce::MidiBuffer& out, int numSamples);
     void reset();
@@ -244,7 +251,10 @@ public:
     int lastClockStep = -1;
 
 private:
-    void liftLeadingSamples (float* ticks, int numSamples, bool relocated) noexcept;
+    void liftLeadingSamples (StepTicks& ticks, bool relocated) noexcept;
+
+    /** The ticks of a block given as a buffer (tests hand the set such blocks). */
+    StepTicks bufferedTicks;
     void runRows (RowEngineBase::Pass& pass, juce::MidiBuffer& out, std::vector<NoteEvent>& newNotes, int triggerAt = -1);
     void buildNote (const StepNote& note, const RowEngineContext& context, bool power, std::vector<NoteEvent>& newNotes) const;
 };

@@ -8,7 +8,6 @@ namespace
 {
     constexpr int flagChangeDebounceMs = 30;
     constexpr int newScaleTreeDelayMs = 100;
-    constexpr int lowestPitch = 24;
 
     int positiveModulo (int value, int divisor) noexcept
     {
@@ -324,5 +323,5 @@ int scaleValueToPitch (double value, const std::vector<int>& notes) noexcept
 
     const auto v = (value == value) ? juce::jlimit (0.0, 1.0, value) : 0.0;
     const auto i = (int) ((4.0 * n - 0.5) * v + 1.0) - 1;
-    return juce::jmax (notes[(size_t) (i % n)], 0) + 12 * (i / n) + lowestPitch;
+    return juce::jmax (notes[(size_t) (i % n)], 0) + 12 * (i / n) + ScaleData::lowestPitch;
 }

@@ -23,6 +23,9 @@ public:
     ScaleData();
     ~ScaleData() override;
 
+    /** The MIDI note of a pitch value of 0: C1, where the four octaves of scale notes begin. */
+    static constexpr int lowestPitch = 24;
+
     //==============================================================================
     /** Follows every property change of the main tree and the trees below it. */
     void setMainTree (juce::ValueTree mainTree);

@@ -1,6 +1,7 @@
 #include "StoredMainTree.h"
 #include "ScaleData.h"
 #include "SeqIds.h"
+#include "SnapshotTree.h"
 #include "ValueConversion.h"
 
 #include <array>
@@ -35,7 +36,7 @@ namespace StoredMainTree
 
                 for (int lane = 0; lane < Lanes::count; ++lane)
                 {
-                    const auto letter = juce::String::charToString (Lanes::letterForIndex (lane));
+                    const auto letter = juce::String::charToString ((juce::juce_wchar) Lanes::letterForIndex (lane));
                     auto& ids = t[(size_t) lane];
                     ids.size = letter + "_a";
                     ids.direction = letter + "_b";
@@ -155,8 +156,8 @@ namespace StoredMainTree
             {
                 juce::ValueTree snapMain (SeqIds::snapMain);
 
-                for (int p = 1; p <= Lanes::numPatterns; ++p)
-                    snapMain.appendChild (juce::ValueTree ("snap" + juce::String (p)), nullptr);
+                for (int p = 0; p < Lanes::numPatterns; ++p)
+                    snapMain.appendChild (juce::ValueTree (SnapshotTree::nameOf (p)), nullptr);
 
                 tree.appendChild (snapMain, nullptr);
             }
@@ -212,7 +213,7 @@ namespace StoredMainTree
             // keeps the lanes the main tree shows; any other starts from the defaults, as it plays.
             for (int p = 0; p < Lanes::numPatterns; ++p)
             {
-                const auto name = "snap" + juce::String (p + 1);
+                const auto name = SnapshotTree::nameOf (p);
 
                 if (snapMain.getChildWithName (name).isValid())
                     continue;
@@ -226,7 +227,7 @@ namespace StoredMainTree
             }
 
             // The main tree shows the current pattern as its snapshot holds it.
-            const auto snapshot = snapshotIn (stored, current);
+            const auto snapshot = SnapshotTree::in (stored, current);
 
             for (int lane = 0; lane < Lanes::count; ++lane)
                 copyLaneInto (stored, snapshot, lane);
@@ -239,10 +240,10 @@ namespace StoredMainTree
             const auto old = juce::ValueTree::fromXml (storedMainTree);
             const auto pattern = ValueConversion::leadingInteger (old.getProperty (SeqIds::currentPattern, 0));
 
-            auto snapshot = snapshotIn (old, pattern);
+            auto snapshot = SnapshotTree::in (old, pattern);
 
             if (! snapshot.isValid())
-                snapshot = old.getChildWithName (SeqIds::snapMain).getChildWithName ("snap1");
+                snapshot = SnapshotTree::in (old, 0);
 
             if (! snapshot.isValid())
                 return;
@@ -337,18 +338,13 @@ namespace StoredMainTree
         prepareStoredMainTree (stored);
         completeLoadedMainTree (stored);
 
-        const auto snapshot = snapshotIn (stored, ValueConversion::leadingInteger (stored.getProperty (SeqIds::currentPattern, 0)));
+        const auto snapshot = SnapshotTree::in (stored, ValueConversion::leadingInteger (stored.getProperty (SeqIds::currentPattern, 0)));
 
         if (snapshot.isValid())
             for (int lane = 0; lane < Lanes::count; ++lane)
                 copyLaneInto (stored, snapshot, lane);
 
         return stored.createXml();
-    }
-
-    juce::ValueTree snapshotIn (const juce::ValueTree& tree, juce::int64 pattern)
-    {
-        return tree.getChildWithName (SeqIds::snapMain).getChildWithName ("snap" + juce::String (pattern + 1));
     }
 
     void copyLaneInto (juce::ValueTree target, const juce::ValueTree& snapshot, int laneIndex)

@@ -34,10 +34,6 @@ namespace StoredMainTree
         state saved, loaded and saved again keeps its bytes. */
     std::unique_ptr<juce::XmlElement> storedForm (const juce::ValueTree& tree);
 
-    /** The snapshot of a pattern (0..11) in a main tree; invalid when it has none. 64-bit, so that
-        a stored index at the end of the int range cannot overflow into a name. */
-    juce::ValueTree snapshotIn (const juce::ValueTree& tree, juce::int64 pattern);
-
     /** Shows a lane (0..13) of a snapshot in a main tree: its size, direction, steps and locks,
         the lane's defaults where the snapshot holds none. */
     void copyLaneInto (juce::ValueTree target, const juce::ValueTree& snapshot, int laneIndex);

@@ -174,6 +174,15 @@ void MirkSeqAudioProcessorEditor::resized()
     mainPanel->resized();
     mainPanel->setTransform (transform);
 
+    // The steps cover their areas whole, so the background need not paint under them whenever
+    // a playing step changes.
+    juce::RectangleList<float> stepAreas;
+
+    for (auto area : mainPanel->getStepAreas())
+        stepAreas.addWithoutMerging (getLocalArea (mainPanel.get(), area));
+
+    background.setCoveredArea (stepAreas);
+
     backdrop.setBounds (0, 0, baseWidth, logicalHeight);
     backdrop.setTransform (transform);
 }
@@ -209,6 +218,14 @@ void MirkSeqAudioProcessorEditor::updateEditorSize()
 
     setBounds (getX(), getY(), width, newHeight);
     resized();
+
+#if JUCE_LINUX || JUCE_BSD
+    // On X11 the host's holder around the editor resizes its native window but not itself, and
+    // later pushes its own, older size back onto that window: the window then stays at the old
+    // size while the host's has grown. Keeping the holder at the editor's size closes that gap.
+    if (auto* holder = getParentComponent(); holder != nullptr && holder->isOnDesktop() && holder->getLocalBounds() != getBoundsInParent())
+        holder->setSize (getRight(), getBottom());
+#endif
 }
 
 int MirkSeqAudioProcessorEditor::getCurrentSnapshotIndex() const

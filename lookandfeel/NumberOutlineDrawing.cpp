@@ -3,10 +3,11 @@
 #include "NumberOutlinePaths.h"
 #include "StoredPaths.h"
 
+#include "core/ValueConversion.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <limits>
 
 namespace
 {
@@ -23,31 +24,9 @@ namespace
     }
 }
 
-int NumberOutlineDrawing::leadingInteger (const juce::String& text)
-{
-    auto t = text.getCharPointer();
-    while (t.isWhitespace())
-        ++t;
-
-    bool negative = false;
-    if (*t == '-' || *t == '+')
-    {
-        negative = *t == '-';
-        ++t;
-    }
-
-    // Saturating instead of overflowing, so that any long run of digits still counts as large.
-    constexpr long long saturation = std::numeric_limits<int>::max();
-    long long value = 0;
-    for (; t.isDigit(); ++t)
-        value = std::min (saturation, value * 10 + (*t - '0'));
-
-    return (int) (negative ? -value : value);
-}
-
 const char* NumberOutlineDrawing::forPatternButton (const juce::String& buttonText)
 {
-    return MidiValueOutlines[juce::jlimit (0, 12, leadingInteger (buttonText))];
+    return MidiValueOutlines[juce::jlimit (0, 12, ValueConversion::leadingInteger (buttonText))];
 }
 
 const char* NumberOutlineDrawing::forCtrlBox (int prmid, double value)

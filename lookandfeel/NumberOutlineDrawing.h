@@ -17,11 +17,6 @@ namespace NumberOutlineDrawing
         transposeKnob = 5
     };
 
-    /** A control's text read as a decimal integer as atoi does (leading white space and a sign
-        allowed; 0 when the text does not begin with a number), saturating at the int range: the
-        number of a pattern button, the choice of a nudge or direction button. */
-    int leadingInteger (const juce::String& text);
-
     /** The entry of MidiValueOutlines a pattern button draws: its text read as a decimal integer
         (leading white space and a sign allowed; 0 when the text does not begin with a number),
         clamped to 0..12. */

@@ -6,6 +6,7 @@
 #include "NumberOutlineDrawing.h"
 #include "StoredPaths.h"
 #include "StyleProperties.h"
+#include "core/ValueConversion.h"
 
 using namespace ButtonLookParts;
 
@@ -64,7 +65,7 @@ void VoCLAF_NudgeButton::drawButtonBackground (juce::Graphics& g, juce::Button& 
     if (fade > 0.0)
         arrowColour = colour (b, juce::TextButton::textColourOffId).brighter ((float) (1.1 * fade));
 
-    const auto choice = NumberOutlineDrawing::leadingInteger (b.getButtonText());
+    const auto choice = ValueConversion::leadingInteger (b.getButtonText());
     if (choice != 0 && choice != 1)
         return;
 
@@ -98,7 +99,7 @@ void VoCLAF_DirSvgButton::drawButtonBackground (juce::Graphics& g, juce::Button&
                                        juce::jmax (box.getHeight() - 2.0f * dy, 0.0f));
     };
 
-    switch (const auto choice = NumberOutlineDrawing::leadingInteger (b.getButtonText()))
+    switch (const auto choice = ValueConversion::leadingInteger (b.getButtonText()))
     {
         case 0:
         case 1: IconDrawing::stroke (g, IconPaths::directionIcons[choice], inset (1.1f, 1.0f), iconColour, arrowStroke); break;

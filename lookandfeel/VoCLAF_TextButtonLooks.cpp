@@ -6,6 +6,7 @@
 #include "NumberOutlineDrawing.h"
 #include "StoredPaths.h"
 #include "StyleProperties.h"
+#include "core/ValueConversion.h"
 
 using namespace ButtonLookParts;
 
@@ -210,7 +211,7 @@ namespace
         g.setColour (background);
         g.fillPath (shape);
 
-        const auto number = NumberOutlineDrawing::leadingInteger (b.getButtonText());
+        const auto number = ValueConversion::leadingInteger (b.getButtonText());
         auto box = numberBox (number);
 
         // The 1 and the 11 get a box 2 pixels narrower, which moves them a pixel to the left.

@@ -481,3 +481,89 @@ TEST (EngineRobustness, DamagedValuesAndCarelessHostsPlayOnSafely)
         EXPECT_EQ (countNoteOns (fresh.render (3500, 16)), 4);
     }
 }
+
+TEST (EngineClock, StepBoundariesFoundFromTheClockAreThoseOfEverySample)
+{
+    // The engine asks for the clock's step only at and near step boundaries. What it finds must
+    // be what the clock rendered sample by sample says, for any rate, tempo (glides included),
+    // division, swing, block length and host jump, and with leading samples lifted.
+    juce::Random random (20261215);
+    constexpr int maxBlock = 8192;
+    const double rates[] = { 8000.0, 44100.0, 48000.0, 96000.0, 192000.0 };
+
+    juce::HeapBlock<float> rampData (maxBlock), referenceData (maxBlock);
+    float* rampChannels[] = { rampData.get() };
+    float* referenceChannels[] = { referenceData.get() };
+    juce::dsp::AudioBlock<float> rampBlock (rampChannels, 1, (size_t) maxBlock);
+    juce::dsp::AudioBlock<float> referenceBlock (referenceChannels, 1, (size_t) maxBlock);
+
+    for (int run = 0; run < 30; ++run)
+    {
+        const auto rate = rates[random.nextInt (5)];
+        ClockRamp clock;
+        clock.prepare (rate);
+        SwingCurve swing;
+        bool glide = false;
+        RowEngineContext context;
+        StepTicks ticks;
+
+        auto ppq = random.nextDouble() * 8.0;
+        auto tempo = 40.0f + 260.0f * random.nextFloat();
+        auto masterClock = random.nextInt (14);
+        auto swingAmount = 2.0f * random.nextFloat() - 1.0f;
+
+        for (int block = 0; block < 40; ++block)
+        {
+            if (random.nextInt (6) == 0)
+                tempo = 40.0f + 260.0f * random.nextFloat(); // glides over the next 5 ms
+            if (random.nextInt (15) == 0)
+                ppq = random.nextDouble() * 16.0; // the host jumps
+            if (random.nextInt (10) == 0)
+                masterClock = random.nextInt (14);
+            if (random.nextInt (10) == 0)
+                swingAmount = 2.0f * random.nextFloat() - 1.0f;
+
+            const auto n = 1 + random.nextInt (random.nextBool() ? 600 : maxBlock);
+            SCOPED_TRACE ("run " + juce::String (run) + ", block " + juce::String (block) + " of " + juce::String (n));
+
+            auto reference = clock;
+            auto referenceSwing = swing;
+            const auto code = EngineUnits::divisionCodeForClock (masterClock);
+            reference.setIncrementTarget (std::abs (noteDivisionRate (code, tempo)) * reference.inverseSampleRate, glide);
+            reference.lockToHost (ppq, code);
+            reference.render (referenceBlock, n);
+            referenceSwing.setAmount (swingAmount);
+            referenceSwing.apply (referenceBlock, n);
+            juce::FloatVectorOperations::multiply (referenceData.get(), EngineUnits::tickScale, n);
+
+            renderStepTicks (clock, swing, glide, context, rampBlock, ticks, n, ppq, tempo, 1.0f / tempo, masterClock, swingAmount);
+            ASSERT_EQ (clock.phase, reference.phase);
+
+            // Leading samples lifted as the rows lift them, now and then.
+            if (random.nextInt (4) == 0)
+            {
+                const auto lifted = random.nextInt (juce::jmin (n, 40));
+                const auto tick = (float) random.nextInt (16) * EngineUnits::ticksPerStep;
+                ticks.liftLeading (lifted, tick);
+                std::fill (referenceData.get(), referenceData.get() + lifted, tick);
+            }
+
+            for (int i = 0; i < n; ++i)
+                ASSERT_EQ (ticks.tickAt (i), referenceData[i]) << "sample " << i;
+
+            for (int i = 0; i < n;)
+            {
+                const auto step = EngineUnits::stepAtTick (referenceData[i]);
+                auto next = i + 1;
+
+                while (next < n && EngineUnits::stepAtTick (referenceData[next]) == step)
+                    ++next;
+
+                ASSERT_EQ (ticks.nextChange (i, step, n), next) << "from sample " << i << " in step " << step;
+                i = next;
+            }
+
+            ppq += n / rate * tempo / 60.0;
+        }
+    }
+}

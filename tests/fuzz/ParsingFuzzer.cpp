@@ -16,6 +16,7 @@
 #include "harness/TestEnvironment.h"
 #include "core/PluginSettingState.h"
 #include "core/SeqIds.h"
+#include "core/SnapshotTree.h"
 #include "core/StateXml.h"
 #include "core/StoredMainTree.h"
 #include "core/ValueConversion.h"
@@ -123,7 +124,7 @@ namespace
         require (ValueConversion::truncToInt (ValueConversion::readDouble (pattern)) == ValueConversion::leadingInteger (pattern));
 
         for (int p = 0; p < Lanes::numPatterns; ++p)
-            require (StoredMainTree::snapshotIn (tree, p).isValid());
+            require (SnapshotTree::in (tree, p).isValid());
     }
 
     /** A state's main tree loaded as a host or a preset hands it over. */

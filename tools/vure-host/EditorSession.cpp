@@ -27,6 +27,8 @@ namespace
     constexpr int settleBeforeScreenshotMs = 30;
     constexpr int idleIntervalMs = 10;
     constexpr int showTimeoutMs = 20000;
+    // How long the window and the plug-in's window in it may take to agree on a new size.
+    constexpr int resizeTimeoutMs = 10000;
 
     using CommandLine::parseNumber;
 
@@ -141,6 +143,34 @@ namespace
             return settleUntil (Clock::now() + std::chrono::milliseconds (milliseconds), error);
         }
 
+        /** Lets the editor run until its window and the host's have the size the plug-in asked for
+            last: an action or a picture before that would hit or show a window half resized. */
+        bool settleSize (std::string& error)
+        {
+            const auto end = Clock::now() + std::chrono::milliseconds (resizeTimeoutMs);
+            std::string difference;
+
+            for (;;)
+            {
+                window.handleEvents();
+
+                if (window.hasSettledSize (difference))
+                    return true;
+
+                if (Clock::now() > end)
+                {
+                    error = "the editor's window did not take its new size within " + std::to_string (resizeTimeoutMs) + " ms: " + difference;
+                    return false;
+                }
+
+                if (! pump (idleIntervalMs))
+                {
+                    error = "the editor window was closed before the actions ended";
+                    return false;
+                }
+            }
+        }
+
         int scaled (double value) const
         {
             const auto factor = options.canvasWidth > 0.0 ? window.getWidth() / options.canvasWidth : 1.0;
@@ -189,7 +219,7 @@ namespace
             const auto at = action.amount >= 0 ? shownAt + std::chrono::milliseconds (action.amount)
                                                : Clock::now() + std::chrono::milliseconds (settleBeforeScreenshotMs);
 
-            if (! settleUntil (at, error))
+            if (! settleUntil (at, error) || ! settleSize (error))
                 return false;
 
             RgbImage image;
@@ -203,6 +233,9 @@ namespace
         bool perform (const EditorAction& action, std::string& error)
         {
             using Kind = EditorAction::Kind;
+
+            if (! settleSize (error))
+                return false;
 
             switch (action.kind)
             {

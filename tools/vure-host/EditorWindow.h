@@ -50,6 +50,12 @@ public:
         applied by the next handleEvents. */
     void requestSize (int newWidth, int newHeight);
 
+    /** True when the window on screen has the size asked for last and so has every window the
+        plug-in put in it; otherwise false and what differs. A resize reaches the screen through
+        the window manager and the plug-in's own window follows in its own time, so a user only
+        acts on the editor once both agree. */
+    bool hasSettledSize (std::string& difference) const;
+
     enum class Button
     {
         left,

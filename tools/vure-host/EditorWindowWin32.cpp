@@ -185,6 +185,13 @@ void EditorWindow::handleEvents()
     }
 }
 
+bool EditorWindow::hasSettledSize (std::string&) const
+{
+    // SetWindowPos has changed the client area by the time it returns, and the plug-in sizes its
+    // own child window in the same call that asked for the size.
+    return true;
+}
+
 bool EditorWindow::movePointer (int x, int y, std::string& error)
 {
     int originX = 0, originY = 0;

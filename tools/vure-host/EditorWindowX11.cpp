@@ -170,6 +170,67 @@ void EditorWindow::handleEvents()
     }
 }
 
+bool EditorWindow::hasSettledSize (std::string& difference) const
+{
+    if (native->display == nullptr)
+        return true;
+
+    // Asked of the server (a round trip), not taken from events still queued.
+    const auto sizeOf = [this] (Window window, int& w, int& h) {
+        Window root = 0;
+        int x = 0, y = 0;
+        unsigned ww = 0, hh = 0, border = 0, depth = 0;
+
+        if (XGetGeometry (native->display, window, &root, &x, &y, &ww, &hh, &border, &depth) == 0)
+            return false;
+
+        w = (int) ww;
+        h = (int) hh;
+        return true;
+    };
+
+    const auto describe = [] (const char* what, int w, int h) {
+        return std::string (what) + " is " + std::to_string (w) + "x" + std::to_string (h);
+    };
+
+    const auto wanted = describe ("the size asked for", width, height);
+    int w = 0, h = 0;
+
+    if (! sizeOf (native->window, w, h) || w != width || h != height)
+    {
+        difference = describe ("the host window", w, h) + ", " + wanted;
+        return false;
+    }
+
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+
+    if (XQueryTree (native->display, native->window, &root, &parent, &children, &count) == 0)
+        return true;
+
+    auto settled = true;
+
+    for (unsigned i = 0; i < count && settled; ++i)
+    {
+        XWindowAttributes attributes {};
+
+        // Only what is shown: a plug-in may keep unmapped helper windows of any size.
+        if (XGetWindowAttributes (native->display, children[i], &attributes) == 0 || attributes.map_state != IsViewable)
+            continue;
+
+        if (attributes.width != width || attributes.height != height)
+        {
+            difference = describe ("the plug-in's window", attributes.width, attributes.height) + ", " + wanted;
+            settled = false;
+        }
+    }
+
+    if (children != nullptr)
+        XFree (children);
+
+    return settled;
+}
+
 bool EditorWindow::movePointer (int x, int y, std::string& error)
 {
     int originX = 0, originY = 0;
