@@ -133,7 +133,8 @@ namespace StateXml
         else the parser stops reading the tag and takes the rest as content, not where this walk
         would take it to be (a way to make it loop for ever).
 
-        An attribute given twice is refused too, which is not well-formed XML. The parser keeps
+        An attribute given twice is refused too, which is not well-formed XML, and one named as
+        binary data (see below). The parser keeps
         both; the trees read the first, but a tree writes its properties back as the last one's
         value, so the edits of such a property would be lost at the next save and a saved state
         would play otherwise than it did. */
@@ -175,6 +176,12 @@ namespace StateXml
                 const std::string_view name (nameStart, (size_t) (p.getAddress() - nameStart));
 
                 if (attributeNames.size() >= (size_t) maxAttributesPerElement || ! attributeNames.insert (name).second)
+                    return false;
+
+                // The framework's tree reader takes such an attribute as binary data whose length is
+                // written before it, and allocates that length unchecked (a negative one crashes).
+                // The plug-in's trees hold no binary data.
+                if (name.rfind ("base64:", 0) == 0)
                     return false;
 
                 skipSpaces (p);

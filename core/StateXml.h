@@ -14,9 +14,10 @@
     parser would read other files named by them, and entity expansion is unbounded), as are
     references to anything but the five predefined entities and valid character codes, nesting
     deeper than a state ever has, and more elements or attributes than a state could hold. So are
-    tags the parser would not read whole, an attribute given twice in one element, and processing
-    instructions inside the root element: on those the parser goes astray, loops for ever, or
-    gives a tree that does not write back what it read.
+    tags the parser would not read whole, an attribute given twice in one element, attributes
+    named as binary data ("base64:..."), and processing instructions inside the root element: on
+    those the parser goes astray or loops for ever, the tree reader allocates without bound, or
+    the tree does not write back what it read.
 
     Writers never leave a half-written file: the text goes to a hidden temporary file beside the
     target, which then replaces the target in one step.

@@ -99,17 +99,19 @@ TEST (StateFiles, ReaderRefusesWhatIsNotAStateFile)
 
     // The main tree and a snapshot each name a step value twice; a processing instruction and text
     // inside the main tree (which would hang the framework's parser); a step name with "_" in an
-    // overlong form of UTF-8.
+    // overlong form of UTF-8; a step as binary data of a negative length (which would crash the
+    // framework's tree reader).
     const auto fixtures = juce::File (VURE_FIXTURE_DIR).getChildFile ("state");
     const auto twice = fixtures.getChildFile ("duplicate-attribute.davedade");
     const auto instruction = fixtures.getChildFile ("instruction-in-content.davedade");
     const auto overlong = fixtures.getChildFile ("overlong-utf8.davedade");
-    ASSERT_TRUE (twice.existsAsFile() && instruction.existsAsFile() && overlong.existsAsFile());
+    const auto binary = fixtures.getChildFile ("binary-attribute.davedade");
+    ASSERT_TRUE (twice.existsAsFile() && instruction.existsAsFile() && overlong.existsAsFile() && binary.existsAsFile());
 
     p.setPresetName ("Unchanged");
     const auto before = host.getState();
 
-    for (const auto& f : { empty, notXml, external, big, twice, instruction, overlong, scratch.folder.getChildFile ("missing.davedade") })
+    for (const auto& f : { empty, notXml, external, big, twice, instruction, overlong, binary, scratch.folder.getChildFile ("missing.davedade") })
     {
         EXPECT_EQ (p.loadStateFile (f), MirkSeqAudioProcessor::StateFileResult::refused) << f.getFileName();
         EXPECT_TRUE (host.getState() == before) << f.getFileName();

@@ -114,6 +114,7 @@ TEST (StateLoad, RefusedBlobsChangeNothingAndStartNoTimer)
         { blobOfText ("<DAVEDADE pname=\"x\"><maintree C_c0=\"0.5\" C_c0 = '0.25'/></DAVEDADE>"), "an attribute given twice" },
         { blobOfText ("<DAVEDADE pname=\"x\"><?pi?>text</DAVEDADE>"), "a processing instruction inside the root" },
         { blobOfText ("<DAVEDADE pname=\"x\"><maintree \"t<?pi?>text\"/></DAVEDADE>"), "a tag the parser stops reading" },
+        { blobOfText ("<DAVEDADE pname=\"x\"><maintree base64:C_c0=\"2000000000.AAAA\"/></DAVEDADE>"), "binary data of 2 GB" },
         { blobOfText ("<DAVEDADE pname=\"a\x01"
                       "b\"/>"),
           "raw control character" },
