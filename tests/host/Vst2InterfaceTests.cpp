@@ -67,7 +67,9 @@ namespace
     constexpr bool demoGate[16] = { 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 1, 1, 1 };
     constexpr int demoPitch[16] = { 48, 52, 55, 60, 55, 52, 48, 52, 55, 60, 64, 60, 55, 52, 50, 48 };
 
-    /** Loads the demo pattern into a prepared host and plays it from the start. */
+    /** Loads the demo pattern into a prepared host and plays it from the start, straight after the
+        load: the next block plays a loaded state, whatever the plug-in's message thread has still
+        to do. */
     std::vector<ReceivedEvent> playDemo (Vst2Host& host, int blockSize, std::int64_t totalSamples)
     {
         std::vector<std::uint8_t> chunk;
@@ -77,7 +79,6 @@ namespace
 
         host.prepare (48000.0, blockSize);
         host.transport = {};
-        host.idle (200); // the state load leaves the scale's note lists to the message thread
 
         for (std::int64_t done = 0; done < totalSamples; done += blockSize)
             host.processBlock ((int) std::min<std::int64_t> (blockSize, totalSamples - done));

@@ -52,6 +52,13 @@ for fuzzer in parsing state; do
         echo "$fuzzer fuzzer FAILED:"
         tail -n 60 "$work/$fuzzer.log"
         failed=1
+
+        # The input again, with the sanitizer's full report.
+        for input in "$work/$fuzzer"/crash-* "$work/$fuzzer"/timeout-* "$work/$fuzzer"/oom-*; do
+            [ -e "$input" ] || continue
+            echo "---- $(basename "$input") (base64: $(base64 -w 0 "$input"))"
+            ASAN_OPTIONS=detect_leaks=0 "$fuzz_build/tests/fuzz/vure_fuzz_$fuzzer" -timeout=20 "$input" 2>&1 | tail -n 60 || true
+        done
     fi
 done
 
