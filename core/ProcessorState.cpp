@@ -265,16 +265,14 @@ void MirkSeqAudioProcessor::writeStateToXml (juce::XmlElement& element)
 std::unique_ptr<juce::XmlElement> MirkSeqAudioProcessor::storedFormOfMainTree (const juce::ValueTree& tree) const
 {
     // The main tree is written as it will stand once loaded: the loader adds the properties a tree
-    // lacks and shows the current pattern's lanes as its snapshot holds them, read back as text.
-    // The live lanes may hold the same numbers in another form (15.0 where the snapshot holds 15,
-    // a double where it holds the float), and without this a state saved, loaded and saved again
-    // would not keep its bytes. Nothing of the state's meaning changes.
-    auto xml = tree.createXml();
-
-    if (xml == nullptr)
+    // lacks and shows the current pattern's lanes as its snapshot holds them. The live lanes may
+    // hold the same numbers in another form (15.0 where the snapshot holds 15, a double where it
+    // holds the float), and without this a state saved, loaded and saved again would not keep its
+    // bytes. Nothing of the state's meaning changes.
+    if (! tree.isValid())
         return {};
 
-    auto stored = juce::ValueTree::fromXml (*xml);
+    auto stored = tree.createCopy();
     prepareStoredMainTree (stored);
     completeLoadedMainTree (stored);
 

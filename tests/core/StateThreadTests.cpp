@@ -144,9 +144,16 @@ TEST (StateThreads, StateRequestsOnAnotherThreadWhileTheMessageThreadEditsAndThe
         }
     });
 
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) runMs;
+    // For the time given, and on until the state thread has made a few requests however slowly
+    // this machine or the sanitizer runs (a load also plays the state on the calling thread).
+    constexpr int fewRequests = 4;
+    const auto start = juce::Time::getMillisecondCounter();
+    const auto runs = [&] {
+        const auto elapsed = juce::Time::getMillisecondCounter() - start;
+        return elapsed < (juce::uint32) runMs || (requests < fewRequests && elapsed < 60000);
+    };
 
-    for (int i = 0; juce::Time::getMillisecondCounter() < end; ++i)
+    for (int i = 0; runs(); ++i)
     {
         setMain (p, "C_c" + juce::String (i % 16), (double) (i % 10) / 10.0);
         p.mainTree.getChildWithName ("scaletree").setProperty ("Z_e" + juce::String (1 + i % 7), i % 2, nullptr);
@@ -165,7 +172,7 @@ TEST (StateThreads, StateRequestsOnAnotherThreadWhileTheMessageThreadEditsAndThe
     stateThread.join();
     TestEnvironment::pumpMessages (50);
 
-    EXPECT_GT (requests.load(), 3);
+    EXPECT_GE (requests.load(), fewRequests);
 
     // Whatever came last, the processor holds one whole state that survives a round trip.
     const auto final = host.getState();
