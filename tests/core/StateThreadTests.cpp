@@ -146,7 +146,8 @@ TEST (StateThreads, StateRequestsOnAnotherThreadWhileTheMessageThreadEditsAndThe
 
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) runMs;
 
-    for (int i = 0; juce::Time::getMillisecondCounter() < end; ++i)
+    // However slow the machine (sanitizers, load), the edits go on until a few requests have crossed them.
+    for (int i = 0; juce::Time::getMillisecondCounter() < end || requests.load() <= 3; ++i)
     {
         setMain (p, "C_c" + juce::String (i % 16), (double) (i % 10) / 10.0);
         p.mainTree.getChildWithName ("scaletree").setProperty ("Z_e" + juce::String (1 + i % 7), i % 2, nullptr);
