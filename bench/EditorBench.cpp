@@ -15,6 +15,7 @@
 #include <chrono>
 #include <ctime>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -99,27 +100,21 @@ namespace
         state.SetLabel ("window " + std::to_string (editor->getWidth()) + " x " + std::to_string (editor->getHeight()));
     }
 
-    /** The message thread over 10 s with the editor open while an audio thread plays in real time;
-        the same without an editor gives the message loop's own cost, which is subtracted. */
+    /** The message thread over 10 s with the editor open in a stand-in window (repaints painted
+        at 60 frames a second, as a window does) while an audio thread plays in real time; the
+        same loop without an editor gives the loop's own cost, which is subtracted. */
     void idleWhilePlaying (benchmark::State& state)
     {
         const auto seconds = (int) state.range (0);
+        constexpr int baselineSeconds = 2;
 
         GuiBench::ScopedVureLook look;
         HostHarness host;
+        host.processor().scaleFactor = 1.0f; // not whatever an earlier benchmark saved
         host.prepare (48000.0, 512);
         setUpBusyPattern (host);
 
-        auto measure = [&] (bool withEditor) {
-            std::unique_ptr<juce::AudioProcessorEditor> editor;
-
-            if (withEditor)
-            {
-                editor.reset (host.processor().createEditorIfNeeded());
-                editor->setVisible (true);
-                TestEnvironment::pumpMessages (700); // past the start-up
-            }
-
+        auto measure = [&] (bool withEditor, int measuredSeconds, GuiBench::FrameRecorder* window = nullptr) {
             std::atomic<bool> playing { true };
             std::thread audio ([&] {
                 auto next = Clock::now();
@@ -131,27 +126,137 @@ namespace
                 }
             });
 
+            if (withEditor)
+                TestEnvironment::runMessageLoopFor (700); // past the start-up
+
+            const auto framesBefore = window != nullptr ? window->framesPainted : 0;
+            const auto pixelsBefore = window != nullptr ? window->pixelsPainted : 0;
             const auto cpuStart = threadCpuSeconds();
-            TestEnvironment::pumpMessages (seconds * 1000);
+            TestEnvironment::runMessageLoopFor (measuredSeconds * 1000);
             const auto cpu = threadCpuSeconds() - cpuStart;
 
             playing = false;
             audio.join();
-            return cpu;
+
+            if (window != nullptr)
+            {
+                state.counters["frames_per_s"] = (double) (window->framesPainted - framesBefore) / measuredSeconds;
+                state.counters["kpixels_per_s"] = (double) (window->pixelsPainted - pixelsBefore) / 1000.0 / measuredSeconds;
+            }
+
+            return cpu / measuredSeconds;
         };
 
         for (auto _ : state)
         {
-            const auto baseline = measure (false);
-            const auto withEditor = measure (true);
-            state.counters["editor_cpu_percent"] = 100.0 * (withEditor - baseline) / seconds;
-            state.counters["loop_cpu_percent"] = 100.0 * baseline / seconds;
+            const auto baseline = measure (false, baselineSeconds);
+
+            std::unique_ptr<juce::AudioProcessorEditor> editor (host.processor().createEditorIfNeeded());
+            editor->setVisible (true);
+            GuiBench::FrameRecorder window (*editor);
+            window.start (60);
+            const auto withEditor = measure (true, seconds, &window);
+            window.stop();
+
+            state.counters["editor_cpu_percent"] = 100.0 * (withEditor - baseline);
+            state.counters["with_editor_cpu_percent"] = 100.0 * withEditor;
+            state.counters["loop_cpu_percent"] = 100.0 * baseline;
         }
 
         state.SetLabel ("message thread, host playing, " + std::to_string (seconds) + " s");
+    }
+
+    /** The simulated clock of playingFrames: the rows' polls, the fades' ticks and the window's
+        frames, in milliseconds. */
+    struct PlayingReplay
+    {
+        std::vector<StepPanelBase*> stepPanels;
+        std::vector<juce::Timer*> controls;
+        std::vector<int> due;
+        int ms = 0, shownStep = -1;
+
+        static constexpr int fadeTickMs = 22, pollMs = 40, stepMs = 125;
+
+        // Kept out of line, so that a profiler can measure just this (callgrind --toggle-collect).
+        [[gnu::noinline]] void playOneSecond (GuiBench::FrameRecorder& window)
+        {
+            for (const auto end = ms + 1000; ms < end; ++ms)
+            {
+                if (ms % pollMs == 0 && (ms / stepMs) % 16 != shownStep)
+                {
+                    shownStep = (ms / stepMs) % 16;
+
+                    for (auto* stepPanel : stepPanels)
+                        stepPanel->setCurrentStep (shownStep);
+                }
+
+                for (size_t i = 0; i < controls.size(); ++i)
+                {
+                    if (! controls[i]->isTimerRunning())
+                    {
+                        due[i] = -1;
+                    }
+                    else if (due[i] < 0)
+                    {
+                        due[i] = ms + fadeTickMs;
+                    }
+                    else if (due[i] == ms)
+                    {
+                        controls[i]->timerCallback();
+                        due[i] = ms + fadeTickMs;
+                    }
+                }
+
+                if (ms % 50 == 0 || ms % 50 == 17 || ms % 50 == 33)
+                    window.paintPendingFrame();
+            }
+        }
+    };
+
+    /** One second of the playing editor's work, replayed on a simulated clock without waiting,
+        so that it measures the same work every time: the highlight moves on in all five rows
+        eight times a second (sixteenths at 120 bpm, seen by the rows' 40 ms polls), the fades it
+        starts tick every 22 ms, and a frame is painted 60 times a second as a window does. The
+        time per iteration is the message thread's share of one core while playing, without the
+        cost of waking up for each timer. */
+    void playingFrames (benchmark::State& state)
+    {
+        GuiBench::ScopedVureLook look;
+        HostHarness host;
+        setUpBusyPattern (host);
+        host.processor().scaleFactor = (float) state.range (0);
+        std::unique_ptr<juce::AudioProcessorEditor> owned (host.processor().createEditorIfNeeded());
+        owned->setVisible (true);
+        TestEnvironment::pumpMessages (1500); // past the start-up and its fades
+        auto& editor = dynamic_cast<MirkSeqAudioProcessorEditor&> (*owned);
+
+        GuiBench::FrameRecorder window (editor); // the editor is as large as the window
+        window.paintPendingFrame();
+
+        auto& panel = *editor.getMainPanel();
+        PlayingReplay replay;
+        replay.stepPanels = { &panel.gateRow.stepPanel, &panel.holdRow.stepPanel, &panel.pitchRow.stepPanel,
+                              &panel.veloRow.stepPanel, &panel.ccRow.stepPanel };
+
+        for (int i = 0; i < 16; ++i)
+            replay.controls.insert (replay.controls.end(),
+                                    { &panel.gateRow.stepPanel.editor.step (i), &panel.holdRow.stepPanel.editor.step (i),
+                                      &panel.pitchRow.stepPanel.editor.bar (i), &panel.veloRow.stepPanel.editor.bar (i),
+                                      &panel.ccRow.stepPanel.editor.bar (i) });
+
+        replay.due.assign (replay.controls.size(), -1);
+        const auto framesBefore = window.framesPainted;
+
+        for (auto _ : state)
+            replay.playOneSecond (window);
+
+        state.counters["frames_per_s"] = benchmark::Counter ((double) (window.framesPainted - framesBefore),
+                                                             benchmark::Counter::kAvgIterations);
+        state.SetLabel ("one second played, all five rows, scale " + std::to_string (state.range (0)));
     }
 }
 
 BENCHMARK (openEditor)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond)->Iterations (10);
 BENCHMARK (repaintEditor)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
+BENCHMARK (playingFrames)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
 BENCHMARK (idleWhilePlaying)->Arg (10)->Unit (benchmark::kSecond)->Iterations (1);

@@ -79,7 +79,7 @@ void GlobalData::updateFromProperty (const juce::String& id, float value) noexce
     const auto group = id[0];
     const auto field = id[2];
 
-    if (Lanes::isLaneLetter (group))
+    if (Lanes::isLaneLetter ((int) group))
     {
         int fieldCode = (int) field;
 
@@ -211,7 +211,7 @@ void GlobalData::loadSnapshotIntoPattern (juce::ValueTree snapshot, int pattern)
     for (int i = 0; i < Lanes::count; ++i)
     {
         const auto letter = Lanes::letterForIndex (i);
-        const juce::String letterText = juce::String::charToString (letter);
+        const juce::String letterText = juce::String::charToString ((juce::juce_wchar) letter);
         visitLane (letter, [&] (auto& lane) { lane.readFromSnapshot (snapshot, pattern, letterText); });
     }
 }
@@ -241,7 +241,7 @@ void GlobalData::playMainTree (const juce::ValueTree& tree)
 
         for (const auto& field : fields)
         {
-            const auto id = juce::String::charToString (letter) + "_" + juce::String::charToString (field.letter);
+            const auto id = juce::String::charToString ((juce::juce_wchar) letter) + "_" + juce::String::charToString ((juce::juce_wchar) field.letter);
 
             if (isParameterId (id))
                 continue;

@@ -8,7 +8,7 @@ void MirkSeqAudioProcessor::storeLane (juce::ValueTree snapshot, int pattern, in
         return;
 
     const auto letter = Lanes::letterForIndex (laneIndex);
-    const auto letterText = juce::String::charToString (letter);
+    const auto letterText = juce::String::charToString ((juce::juce_wchar) letter);
     globalData.visitLane (letter, [&] (auto& lane) { lane.writeToSnapshot (snapshot, pattern, letterText); });
 }
 
@@ -22,7 +22,7 @@ void MirkSeqAudioProcessor::copyLaneInto (juce::ValueTree target, const juce::Va
     if (laneIndex < 0 || laneIndex >= Lanes::count)
         return;
 
-    const auto letter = juce::String::charToString (Lanes::letterForIndex (laneIndex));
+    const auto letter = juce::String::charToString ((juce::juce_wchar) Lanes::letterForIndex (laneIndex));
 
     const auto copy = [&] (const juce::String& to, const juce::String& from, const juce::var& fallback) {
         target.setProperty (to, snapshot.getProperty (from, fallback), nullptr);

@@ -639,7 +639,7 @@ namespace
     {
         for (int lane = 0; lane < Lanes::count; ++lane)
         {
-            const auto letter = juce::String::charToString (Lanes::letterForIndex (lane));
+            const auto letter = juce::String::charToString ((juce::juce_wchar) Lanes::letterForIndex (lane));
 
             const auto copy = [&] (const juce::String& from, const juce::String& to) {
                 if (tree.hasProperty (from))
@@ -842,7 +842,7 @@ void MirkSeqAudioProcessor::migrateLegacyLanes (juce::ValueTree& stored, const j
 
     for (int lane = 0; lane < Lanes::count; ++lane)
     {
-        const auto letter = juce::String::charToString (Lanes::letterForIndex (lane));
+        const auto letter = juce::String::charToString ((juce::juce_wchar) Lanes::letterForIndex (lane));
         const auto laneDefault = (double) laneDefaultValues[lane];
 
         stored.setProperty (letter + "_a", snapshot.getProperty (letter + SeqIds::snapSize, 15), nullptr);

@@ -11,11 +11,16 @@ namespace
 
     const juce::Identifier bottomPanelHiddenId ("A_z");
 
-    /** Fitted into its box keeping its proportions, or stretched, as the artwork asks. */
-    void placeDrawable (juce::Drawable* drawable, juce::Rectangle<float> area, juce::RectanglePlacement placement)
+    /** Fitted into its box keeping its proportions, or stretched, as the artwork asks; its frame
+        is the box with a margin for the edges' smoothing. */
+    void placeDrawable (juce::Drawable* drawable, juce::Component& frame, juce::Rectangle<float> area,
+                        juce::RectanglePlacement placement)
     {
-        if (drawable != nullptr && area.getWidth() > 0.0f && area.getHeight() > 0.0f)
-            drawable->setTransformToFit (area, placement);
+        if (drawable == nullptr || area.getWidth() <= 0.0f || area.getHeight() <= 0.0f)
+            return;
+
+        frame.setBounds (area.getSmallestIntegerContainer().expanded (2));
+        drawable->setTransformToFit (area - frame.getPosition().toFloat(), placement);
     }
 }
 
@@ -35,12 +40,17 @@ MainPanel::MainPanel (juce::AudioProcessorValueTreeState& parameters, GlobalData
     addAndMakeVisible (tooltipPanel);
 
     wordmark = juce::Drawable::createFromImageData (VureAssets::Wordmark_svg, (size_t) VureAssets::Wordmark_svgSize);
-    if (wordmark != nullptr)
-        addAndMakeVisible (*wordmark);
-
     logoImage = juce::Drawable::createFromImageData (VureAssets::Logo_png, (size_t) VureAssets::Logo_pngSize);
-    if (logoImage != nullptr)
-        addAndMakeVisible (*logoImage);
+
+    for (auto [drawable, frame] : { std::pair (wordmark.get(), &wordmarkFrame), std::pair (logoImage.get(), &logoFrame) })
+    {
+        // Clicks on the artwork are the panel's (the wordmark opens the about window).
+        frame->setInterceptsMouseClicks (false, false);
+        addAndMakeVisible (*frame);
+
+        if (drawable != nullptr)
+            frame->addAndMakeVisible (*drawable);
+    }
 
     addAndMakeVisible (menuPanel);
     menuPanel.setMainTree (tree);
@@ -143,6 +153,19 @@ std::array<LaneBasePanel*, 5> MainPanel::getLaneRows() noexcept
     return { &gateRow, &pitchRow, &holdRow, &veloRow, &ccRow };
 }
 
+juce::RectangleList<float> MainPanel::getStepAreas()
+{
+    juce::RectangleList<float> areas;
+
+    for (juce::Component* stepPanel : { (juce::Component*) &gateRow.stepPanel, (juce::Component*) &pitchRow.stepPanel,
+                                        (juce::Component*) &holdRow.stepPanel, (juce::Component*) &veloRow.stepPanel,
+                                        (juce::Component*) &ccRow.stepPanel })
+        for (int i = 0; i < 16; ++i)
+            areas.addWithoutMerging (getLocalArea (stepPanel, StepEditorLayout::step (i, stepPanel->getHeight()).toFloat()));
+
+    return areas;
+}
+
 void MainPanel::resized()
 {
     const auto w = getWidth();
@@ -150,10 +173,10 @@ void MainPanel::resized()
 
     area.removeFromTop (topStripHeight);
 
-    placeDrawable (wordmark.get(), juce::Rectangle<float> (18.0f, 14.855f, 119.74f, 18.29f).toNearestInt().toFloat(),
+    placeDrawable (wordmark.get(), wordmarkFrame, juce::Rectangle<float> (18.0f, 14.855f, 119.74f, 18.29f).toNearestInt().toFloat(),
                    juce::RectanglePlacement::centred);
 
-    placeDrawable (logoImage.get(), juce::Rectangle<float> ((float) w - 78.57f, 12.0f, 62.57f, 24.0f),
+    placeDrawable (logoImage.get(), logoFrame, juce::Rectangle<float> ((float) w - 78.57f, 12.0f, 62.57f, 24.0f),
                    juce::RectanglePlacement::stretchToFit);
 
     tooltipPanel.setBounds (area.removeFromBottom (tooltipLineHeight));

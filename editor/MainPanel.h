@@ -59,6 +59,10 @@ public:
     /** The rows in the order they are bound and acted on: gate, pitch, hold, velocity, CC. */
     std::array<LaneBasePanel*, 5> getLaneRows() noexcept;
 
+    /** The areas of all the rows' steps, in the panel's coordinates. A step paints every pixel of
+        its area with its own background. */
+    juce::RectangleList<float> getStepAreas();
+
     static constexpr int topStripHeight = 48;
     static constexpr int tooltipLineHeight = 32;
     static constexpr int maxBottomPanelHeight = 153;
@@ -85,6 +89,11 @@ private:
 
     std::unique_ptr<juce::Drawable> wordmark;
     std::unique_ptr<juce::Drawable> logoImage;
+
+    /** The artwork's frames. The framework paints a drawable placed with a transform whenever
+        anything in its parent is repainted (it does not clip it to its bounds); inside a frame
+        of its own it is painted only when its own area is. */
+    juce::Component wordmarkFrame, logoFrame;
 
 public:
     StepOnOffLanePanel gateRow;

@@ -142,7 +142,7 @@ void MenuPanel::clearStepLocksIfDisabled()
     if (lockButton.getToggleState() || ! mainTree.isValid())
         return;
 
-    for (char lane = 'B'; lane <= 'O'; ++lane)
+    for (juce::juce_wchar lane = 'B'; lane <= 'O'; ++lane)
         for (int step = 0; step < 16; ++step)
             mainTree.setProperty (juce::String::charToString (lane) + "_d" + juce::String (step), 0, nullptr);
 }

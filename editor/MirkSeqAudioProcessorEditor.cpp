@@ -174,6 +174,15 @@ void MirkSeqAudioProcessorEditor::resized()
     mainPanel->resized();
     mainPanel->setTransform (transform);
 
+    // The steps cover their areas whole, so the background need not paint under them whenever
+    // a playing step changes.
+    juce::RectangleList<float> stepAreas;
+
+    for (auto area : mainPanel->getStepAreas())
+        stepAreas.addWithoutMerging (getLocalArea (mainPanel.get(), area));
+
+    background.setCoveredArea (stepAreas);
+
     backdrop.setBounds (0, 0, baseWidth, logicalHeight);
     backdrop.setTransform (transform);
 }

@@ -85,7 +85,17 @@ template <typename... Args>
 AniStepControl<ControlBase>::AniStepControl (Args&&... args)
     : ControlBase (std::forward<Args> (args)...)
 {
-    this->getProperties().set (StyleProperties::bgc, StyleProperties::colourText (baseColour));
+    publishBackground (baseColour);
+}
+
+template <typename ControlBase>
+void AniStepControl<ControlBase>::publishBackground (juce::Colour colour)
+{
+    this->getProperties().set (StyleProperties::bgc, StyleProperties::colourText (colour));
+
+    // The step looks cover the whole control with this colour: while it is opaque, nothing
+    // behind the step needs painting when the step changes.
+    this->setOpaque (colour.isOpaque());
 }
 
 template <typename ControlBase>
@@ -129,7 +139,7 @@ void AniStepControl<ControlBase>::timerCallback()
         return;
 
     this->getProperties().set (StyleProperties::fade, (double) v);
-    this->getProperties().set (StyleProperties::bgc, StyleProperties::colourText (baseColour.brighter (v * amount)));
+    publishBackground (baseColour.brighter (v * amount));
     fadeTicked (v);
     this->repaint();
 }
@@ -139,7 +149,7 @@ void AniStepControl<ControlBase>::holdAtFullStrength()
 {
     stopTimer();
     this->getProperties().set (StyleProperties::fade, 1.0);
-    this->getProperties().set (StyleProperties::bgc, StyleProperties::colourText (baseColour.brighter (amount)));
+    publishBackground (baseColour.brighter (amount));
     heldAtFullStrength (playing);
     this->repaint();
 }
@@ -240,11 +250,36 @@ void AniCombo::timerCallback()
 VoBgComp::VoBgComp (juce::Colour colour)
     : fillColour (colour)
 {
+    // Not buffered in an image: the framework draws a cached image back through a mask as large
+    // as the whole image, on every frame that repaints any part of it (a playing step, 50 times a
+    // second), while a fill touches only the pixels that changed.
     setOpaque (true);
-    setBufferedToImage (true);
+}
+
+void VoBgComp::setCoveredArea (juce::RectangleList<float> area)
+{
+    covered.clear();
+
+    // The whole pixels inside each area: a partly covered pixel at an edge still needs the
+    // background under it.
+    for (auto r : area)
+    {
+        const auto left = (int) std::ceil (r.getX()), top = (int) std::ceil (r.getY());
+        const auto right = (int) std::floor (r.getRight()), bottom = (int) std::floor (r.getBottom());
+
+        if (right > left && bottom > top)
+            covered.addWithoutMerging ({ left, top, right - left, bottom - top });
+    }
 }
 
 void VoBgComp::paint (juce::Graphics& g)
 {
-    g.fillAll (fillColour);
+    const auto clip = g.getClipBounds();
+
+    for (auto r : covered)
+        if (r.intersects (clip))
+            g.excludeClipRegion (r);
+
+    if (! g.isClipEmpty())
+        g.fillAll (fillColour);
 }

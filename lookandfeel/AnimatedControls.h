@@ -91,6 +91,9 @@ protected:
 private:
     void holdAtFullStrength();
 
+    /** Writes "bgc", the colour the step looks fill the whole control with. */
+    void publishBackground (juce::Colour);
+
     JUCE_DECLARE_NON_COPYABLE (AniStepControl)
 };
 
@@ -170,8 +173,7 @@ private:
 };
 
 //==============================================================================
-/** An opaque component filled with one colour, painted once into a cached image: the editor's
-    background behind all panels. */
+/** An opaque component filled with one colour: the editor's background behind all panels. */
 class VoBgComp : public juce::Component
 {
 public:
@@ -179,8 +181,16 @@ public:
 
     void paint (juce::Graphics&) override;
 
+    /** Areas (in this component's coordinates) that components in front of it always paint
+        whole; they are left out when it paints. The framework leaves out opaque siblings by
+        itself, but not what lies inside a scaled sibling such as the editor's main panel. Only
+        the whole pixels inside each area are left out: a pixel that an area covers in part still
+        needs the background under it. */
+    void setCoveredArea (juce::RectangleList<float> area);
+
 private:
     juce::Colour fillColour;
+    juce::RectangleList<int> covered;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VoBgComp)
 };

@@ -24,6 +24,34 @@ void MsliderSlider::valueChanged()
     triggerAsyncUpdate();
 }
 
+void MsliderSlider::paint (juce::Graphics& g)
+{
+    // The framework's own paint also outlines a bar slider in its text-box outline colour, which
+    // the bar look makes transparent: an outline that draws nothing, at the cost of a fill.
+    if (! findColour (juce::Slider::textBoxOutlineColourId).isTransparent())
+    {
+        juce::Slider::paint (g);
+        return;
+    }
+
+    auto& look = getLookAndFeel();
+    const auto area = look.getSliderLayout (*this).sliderBounds;
+    look.drawLinearSlider (g, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
+                           getPositionOfValue (getValue()), getPositionOfValue (getMinimum()),
+                           getPositionOfValue (getMaximum()), getSliderStyle(), *this);
+}
+
+void MsliderSlider::colourChanged()
+{
+    // The framework's slider sets itself up again from its look on every colour change, for the
+    // text box and buttons a bar does not have; the fades change the thumb colour 45 times a
+    // second, and all a bar needs then is a repaint.
+    if (getTextBoxPosition() == juce::Slider::NoTextBox && getSliderStyle() != juce::Slider::IncDecButtons)
+        repaint();
+    else
+        juce::Slider::colourChanged();
+}
+
 void MsliderSlider::handleAsyncUpdate()
 {
     setFlag (*this, StyleProperties::mousedown,

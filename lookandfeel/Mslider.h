@@ -23,6 +23,8 @@ public:
     ~MsliderSlider() override;
 
     void valueChanged() override;
+    void paint (juce::Graphics&) override;
+    void colourChanged() override;
 
 private:
     void handleAsyncUpdate() override;

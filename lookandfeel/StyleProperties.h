@@ -2,6 +2,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
+#include <cstring>
+
 /** The component properties by which controls and panels hand drawing options and animation
     state to the looks that draw them. Writers set them with getProperties().set(); the looks read
     them at paint time with the readers below, which take the default when a property is absent.
@@ -49,17 +52,48 @@ namespace StyleProperties
         return fallback;
     }
 
+    /** A number read through its text form. Printing a double is slow and the animated controls
+        write the same few fade values over and over, on every tick of every fade, so the last
+        results for doubles are kept (message thread only, like all painting). */
+    inline double numberThroughText (const juce::var& value)
+    {
+        if (value.isInt() || value.isBool())
+            return (double) (int) value; // the text of a whole number reads back as that number
+
+        if (! value.isDouble())
+            return value.toString().getDoubleValue();
+
+        struct Entry
+        {
+            double written = 0.0, read = 0.0;
+            bool used = false;
+        };
+
+        static std::array<Entry, 32> recent;
+        static size_t next = 0;
+        const auto written = (double) value;
+
+        for (const auto& e : recent)
+            if (e.used && std::memcmp (&e.written, &written, sizeof (double)) == 0)
+                return e.read;
+
+        auto& e = recent[next];
+        next = (next + 1) % recent.size();
+        e = { written, value.toString().getDoubleValue(), true };
+        return e.read;
+    }
+
     inline double readDouble (const juce::Component& c, const juce::Identifier& name, double fallback)
     {
         if (const auto* v = c.getProperties().getVarPointer (name))
-            return v->toString().getDoubleValue();
+            return numberThroughText (*v);
         return fallback;
     }
 
     inline int readInt (const juce::Component& c, const juce::Identifier& name, int fallback)
     {
         if (const auto* v = c.getProperties().getVarPointer (name))
-            return v->toString().getIntValue();
+            return v->isInt() || v->isBool() ? (int) *v : v->toString().getIntValue();
         return fallback;
     }
 

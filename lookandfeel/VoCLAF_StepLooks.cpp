@@ -12,6 +12,32 @@ VoCLAF_StepGateButton2::VoCLAF_StepGateButton2()
         numberPaths[i] = StoredPaths::load (StepNumberOutlines[i]);
 }
 
+VoCLAF_StepGateButton2::Shapes& VoCLAF_StepGateButton2::shapesFor (float width, float height, float scale)
+{
+    if (shapes.width == width && shapes.height == height && shapes.scale == scale)
+        return shapes;
+
+    shapes = {};
+    shapes.width = width;
+    shapes.height = height;
+    shapes.scale = scale;
+
+    const auto cx = width / 2.0f, cy = height / 2.0f;
+    const juce::Rectangle<float> circle (cx - circleSize / 2.0f, cy - circleSize / 2.0f, circleSize, circleSize);
+    shapes.circle.addEllipse (circle);
+
+    // The 1 px outline of a circle, as the graphics context draws it: the ring between two circles.
+    shapes.circleOutline.addEllipse (circle.expanded (0.5f));
+    shapes.circleOutline.addEllipse (circle.reduced (0.5f));
+    shapes.circleOutline.setUsingNonZeroWinding (false);
+
+    // The arrow's stroke, outlined exactly as the graphics context outlines one at this pixel scale.
+    juce::PathStrokeType (1.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt)
+        .createStrokedPath (shapes.arrowOutline, StoredPaths::fittedInto (arrowPath, { cx - 10.0f, cy - 8.0f, 20.0f, 16.0f }),
+                            {}, scale);
+    return shapes;
+}
+
 void VoCLAF_StepGateButton2::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&,
                                                    bool, bool)
 {
@@ -25,34 +51,37 @@ void VoCLAF_StepGateButton2::drawButtonBackground (juce::Graphics& g, juce::Butt
     g.fillRect (0.0f, 0.0f, w, h);
 
     const auto cx = w / 2.0f, cy = h / 2.0f;
-    const juce::Rectangle<float> circle (cx - circleSize / 2.0f, cy - circleSize / 2.0f, circleSize, circleSize);
+    auto& shape = shapesFor (w, h, g.getInternalContext().getPhysicalPixelScaleFactor());
     const auto circleColour = enabled ? button.findColour (juce::TextButton::buttonColourId)
                                             .withAlpha ((float) juce::jlimit (0.0, 1.0, 0.65 + 0.35 * fade))
                                       : juce::Colour (MirkSeq_ColorTheme::disabledCircleColour);
     g.setColour (circleColour);
-
-    if (on)
-        g.fillEllipse (circle);
-    else
-        g.drawEllipse (circle, 1.0f);
+    g.fillPath (on ? shape.circle : shape.circleOutline);
 
     const auto markColour = enabled ? (on ? button.findColour (juce::TextButton::textColourOnId, false) : circleColour)
                                     : juce::Colour (on ? MirkSeq_ColorTheme::disabledMarkOnColour
                                                        : MirkSeq_ColorTheme::disabledMarkOffColour);
     g.setColour (markColour);
 
-    if (gate)
+    if (! gate)
     {
-        const auto text = button.getButtonText();
-        const auto index = juce::jlimit (0, 15, text.getIntValue() - 1);
-        const auto numberWidth = (text == "1" || text == "11") ? 29.0f : 30.0f;
-        g.fillPath (StoredPaths::fittedInto (numberPaths[(size_t) index],
-                                             { cx - 15.0f, cy - textHeight / 2.0f, numberWidth, textHeight }));
+        g.fillPath (shape.arrowOutline);
         return;
     }
 
-    g.strokePath (StoredPaths::fittedInto (arrowPath, { cx - 10.0f, cy - 8.0f, 20.0f, 16.0f }),
-                  juce::PathStrokeType (1.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+    const auto text = button.getButtonText();
+    const auto index = (size_t) juce::jlimit (0, 15, text.getIntValue() - 1);
+    const auto narrow = text == "1" || text == "11";
+    const auto slot = index + (narrow ? 16 : 0);
+
+    if (! shape.numberFitted[slot])
+    {
+        shape.numbers[slot] = StoredPaths::fittedInto (numberPaths[index], { cx - 15.0f, cy - textHeight / 2.0f,
+                                                                             narrow ? 29.0f : 30.0f, textHeight });
+        shape.numberFitted[slot] = true;
+    }
+
+    g.fillPath (shape.numbers[slot]);
 }
 
 //==============================================================================

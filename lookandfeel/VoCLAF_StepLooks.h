@@ -23,6 +23,22 @@ public:
 
     /** The outlines of "1" to "16". */
     std::array<juce::Path, 16> numberPaths;
+
+private:
+    /** What a step of one size draws, at one pixel scale: the look paints every step of a row 45
+        times a second while their fades run, and outlining a stroke or fitting a number each time
+        would cost more than filling it. Rebuilt when the size or the scale changes. */
+    struct Shapes
+    {
+        float width = -1.0f, height = -1.0f, scale = -1.0f;
+        juce::Path circle, circleOutline, arrowOutline;
+        std::array<juce::Path, 32> numbers; // index, and 16 more for the narrow "1" and "11"
+        std::array<bool, 32> numberFitted {};
+    };
+
+    Shapes& shapesFor (float width, float height, float scale);
+
+    Shapes shapes;
 };
 
 /** The look of a step-lock toggle: an ellipse filling the button in its on or off colour, lighter

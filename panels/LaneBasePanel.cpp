@@ -156,6 +156,10 @@ LaneBasePanel::LaneBasePanel (GlobalData& globalData, juce::ValueTree tree, bool
     addAndMakeVisible (background);
     background.setFill (backgroundColour);
     background.toBack();
+    // Clipped to its bounds like any other child, so that the opaque step panel in front of it
+    // keeps it from being painted again whenever a step changes (the framework paints an
+    // unclipped drawable wherever its bounds meet what is repainted, whatever covers it).
+    background.setPaintingIsUnclipped (false);
 
     addChildComponent (stepSizeFlag);
     stepSizeFlag.setAlwaysOnTop (true);

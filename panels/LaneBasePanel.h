@@ -63,6 +63,19 @@ private:
 };
 
 //==============================================================================
+/** The row's background shape. Its bounds reach a pixel beyond the path on every side, so that
+    clipping it to them (the row does, see LaneBasePanel) never trims the smoothing of its edges:
+    the framework's rasteriser takes a hair off an edge that lies exactly on the clip's edge. */
+class LaneBackgroundPath : public juce::DrawablePath
+{
+public:
+    juce::Rectangle<float> getDrawableBounds() const override
+    {
+        return juce::DrawablePath::getDrawableBounds().expanded (1.0f);
+    }
+};
+
+//==============================================================================
 /** The frame every lane row shares: the lane header at the left, the sixteen step editors in the
     middle (a step panel that the concrete row owns) and the lane's control panel at the right,
     with the background behind the side panels and the last-step flag.
@@ -133,7 +146,7 @@ public:
 
     LeftCtrlPanel leftPanel;
     RightCtrlPanel rightPanel;
-    juce::DrawablePath background;
+    LaneBackgroundPath background;
     juce::Array<juce::Rectangle<int>> stepRects;
     StepSizeFlag stepSizeFlag { *this };
     juce::ComponentDragger flagDragger;

@@ -4,11 +4,15 @@
 #include "RightCtrlPanel.h"
 
 #include "core/GlobalData.h"
+#include "lookandfeel/MirkSeq_ColorTheme.h"
+#include "lookandfeel/StepEditorParts.h"
 
 StepPanelBase::StepPanelBase (GlobalData& model, int laneRowId)
     : rowId (laneRowId),
       globalData (model)
 {
+    setOpaque (true);
+
     // The lane default may only be in the tree once the whole GUI has been bound; read it again
     // once things have settled.
     juce::Timer::callAfterDelay (defaultRefreshDelayMs, [safe = juce::Component::SafePointer<StepPanelBase> (this)] {
@@ -20,6 +24,19 @@ StepPanelBase::StepPanelBase (GlobalData& model, int laneRowId)
 StepPanelBase::~StepPanelBase()
 {
     stopTimer();
+}
+
+void StepPanelBase::paint (juce::Graphics& g)
+{
+    // The steps cover their own areas with their background; what is left is the line left of
+    // each step.
+    juce::RectangleList<float> uncovered (getLocalBounds().toFloat());
+
+    for (int i = 0; i < 16; ++i)
+        uncovered.subtract (StepEditorLayout::step (i, getHeight()).toFloat());
+
+    g.setColour (juce::Colour (MirkSeq_ColorTheme::editorBackgroundColour));
+    g.fillRectList (uncovered);
 }
 
 void StepPanelBase::layoutStepRects()

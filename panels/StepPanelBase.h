@@ -13,6 +13,11 @@ class GlobalData;
     playing-step mailbox of GlobalData and hands a newly posted step to setCurrentStep. Only the
     latest step posted between two polls is shown. The lane row drives the editor through the four
     virtual operations below.
+
+    The panel is opaque: the steps paint their own areas (their looks fill them with their
+    background) and the panel fills the lines between them with the editor's background, which
+    is what shows there anyway. So a step that changes while playing repaints only itself, not
+    the row behind it.
 */
 class StepPanelBase : public juce::Component,
                       public juce::Timer
@@ -41,6 +46,7 @@ public:
         in ascending order, or (0, 1) outside a lane row. */
     std::pair<double, double> getRandomRange();
 
+    void paint (juce::Graphics&) override;
     void timerCallback() override;
 
     static constexpr int pollIntervalMs = 40;

@@ -144,16 +144,10 @@ TEST (StateThreads, StateRequestsOnAnotherThreadWhileTheMessageThreadEditsAndThe
         }
     });
 
-    // For the time given, and on until the state thread has made a few requests however slowly
-    // this machine or the sanitizer runs (a load also plays the state on the calling thread).
-    constexpr int fewRequests = 4;
-    const auto start = juce::Time::getMillisecondCounter();
-    const auto runs = [&] {
-        const auto elapsed = juce::Time::getMillisecondCounter() - start;
-        return elapsed < (juce::uint32) runMs || (requests < fewRequests && elapsed < 60000);
-    };
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) runMs;
 
-    for (int i = 0; runs(); ++i)
+    // However slow the machine (sanitizers, load), the edits go on until a few requests have crossed them.
+    for (int i = 0; juce::Time::getMillisecondCounter() < end || requests.load() <= 3; ++i)
     {
         setMain (p, "C_c" + juce::String (i % 16), (double) (i % 10) / 10.0);
         p.mainTree.getChildWithName ("scaletree").setProperty ("Z_e" + juce::String (1 + i % 7), i % 2, nullptr);
@@ -172,7 +166,7 @@ TEST (StateThreads, StateRequestsOnAnotherThreadWhileTheMessageThreadEditsAndThe
     stateThread.join();
     TestEnvironment::pumpMessages (50);
 
-    EXPECT_GE (requests.load(), fewRequests);
+    EXPECT_GT (requests.load(), 3);
 
     // Whatever came last, the processor holds one whole state that survives a round trip.
     const auto final = host.getState();

@@ -293,6 +293,95 @@ namespace GuiBench
         return outputFolder ("contact-sheets");
     }
 
+    //==============================================================================
+    /** Sits where a window's own cached image would: every repaint that reaches the top of the
+        component tree arrives here. */
+    struct FrameRecorder::AreaCollector : public juce::CachedComponentImage
+    {
+        explicit AreaCollector (FrameRecorder& r) : recorder (r) {}
+
+        void paint (juce::Graphics&) override {}
+
+        bool invalidateAll() override
+        {
+            return invalidate (recorder.window.getLocalBounds());
+        }
+
+        bool invalidate (const juce::Rectangle<int>& area) override
+        {
+            // As the window does: areas in the window's pixels, at its scale.
+            const auto scaled = (area.toFloat() * recorder.scale).getSmallestIntegerContainer();
+            recorder.pending.add (scaled.getIntersection (recorder.image.getBounds()));
+            return false;
+        }
+
+        void releaseResources() override {}
+
+        FrameRecorder& recorder;
+    };
+
+    FrameRecorder::FrameRecorder (juce::Component& c, float s)
+        : content (c),
+          scale (s)
+    {
+        window.setBounds (c.getLocalBounds());
+        window.setVisible (true);
+        image = juce::Image (juce::Image::ARGB, juce::jmax (1, juce::roundToInt ((float) window.getWidth() * scale)),
+                             juce::jmax (1, juce::roundToInt ((float) window.getHeight() * scale)), true,
+                             juce::SoftwareImageType());
+        window.setCachedComponentImage (new AreaCollector (*this));
+        window.addAndMakeVisible (content);
+        content.setTopLeftPosition (0, 0);
+        pending.add (image.getBounds());
+    }
+
+    FrameRecorder::~FrameRecorder()
+    {
+        stopTimer();
+        window.removeChildComponent (&content);
+        window.setCachedComponentImage (nullptr);
+    }
+
+    juce::RectangleList<int> FrameRecorder::paintPendingFrame()
+    {
+        auto area = pending;
+        pending.clear();
+
+        if (area.isEmpty())
+            return area;
+
+        for (auto r : area)
+        {
+            image.clear (r);
+            pixelsPainted += (juce::int64) r.getWidth() * r.getHeight();
+        }
+
+        {
+            juce::LowLevelGraphicsSoftwareRenderer context (image, {}, area);
+            context.addTransform (juce::AffineTransform::scale (scale));
+            juce::Graphics g (context);
+            content.paintEntireComponent (g, true);
+        }
+
+        ++framesPainted;
+        return area;
+    }
+
+    void FrameRecorder::start (int framesPerSecond)
+    {
+        startTimerHz (framesPerSecond);
+    }
+
+    void FrameRecorder::stop()
+    {
+        stopTimer();
+    }
+
+    void FrameRecorder::timerCallback()
+    {
+        paintPendingFrame();
+    }
+
     ContactSheet::ContactSheet (const juce::String& sheetName, int columnCount)
         : name (sheetName), columns (juce::jmax (1, columnCount))
     {

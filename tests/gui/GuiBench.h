@@ -162,6 +162,51 @@ namespace GuiBench
     };
 
     //==============================================================================
+    /** Stands in for the window a component lives in, as far as painting goes: it collects the
+        areas that the component and its children ask to repaint and, at each frame, paints them
+        into an image of the window's size the way the platform's window does (each area cleared,
+        then the component painted with those areas as the clip). Frames come from
+        paintPendingFrame, or from a timer at the given rate after start. The counters say how much
+        was painted, so a test can check that a change repaints only what it should and a
+        benchmark can include the cost of painting. */
+    class FrameRecorder : private juce::Timer
+    {
+    public:
+        /** Puts the component into the stand-in window at (0, 0); it stays the caller's. */
+        explicit FrameRecorder (juce::Component& content, float scale = 1.0f);
+        ~FrameRecorder() override;
+
+        /** Paints the areas asked for since the last frame, if any; returns them (window pixels). */
+        juce::RectangleList<int> paintPendingFrame();
+
+        /** Paints a frame at this rate from now on, as a window does at the display's rate. */
+        void start (int framesPerSecond = 60);
+        void stop();
+
+        /** The areas asked for and not yet painted (window pixels). */
+        const juce::RectangleList<int>& pendingArea() const { return pending; }
+
+        /** Forgets everything asked for so far, without painting it. */
+        void discardPending() { pending.clear(); }
+
+        const juce::Image& picture() const { return image; }
+
+        int framesPainted = 0;
+        juce::int64 pixelsPainted = 0;
+
+    private:
+        struct AreaCollector;
+
+        void timerCallback() override;
+
+        juce::Component& content;
+        juce::Component window;
+        const float scale;
+        juce::RectangleList<int> pending;
+        juce::Image image;
+    };
+
+    //==============================================================================
     /** A labelled grid of pictures written as one PNG under <build>/contact-sheets/. */
     class ContactSheet
     {

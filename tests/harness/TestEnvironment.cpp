@@ -74,6 +74,15 @@ namespace TestEnvironment
                 juce::Thread::sleep (1);
     }
 
+    void runMessageLoopFor (int milliseconds)
+    {
+        const auto end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
+        juce::Timer::callAfterDelay (milliseconds, [] {}); // wakes the loop at the end
+
+        while (juce::Time::getMillisecondCounterHiRes() < end)
+            juce::dispatchNextMessageOnSystemQueue (false);
+    }
+
     bool pumpMessagesUntil (std::function<bool()> condition, int timeoutMilliseconds)
     {
         const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMilliseconds;

@@ -24,6 +24,11 @@ namespace TestEnvironment
         are delivered. */
     void pumpMessages (int milliseconds);
 
+    /** Runs the message loop for the given time as a host's loop does: asleep until each message
+        arrives, so the loop itself costs next to nothing (pumpMessages looks every millisecond).
+        For measuring what the messages cost. */
+    void runMessageLoopFor (int milliseconds);
+
     /** Runs the message loop until the condition holds or the timeout passes; returns the
         condition's last answer. */
     bool pumpMessagesUntil (std::function<bool()> condition, int timeoutMilliseconds = 2000);

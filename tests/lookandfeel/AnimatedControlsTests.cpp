@@ -185,6 +185,18 @@ TEST (AnimatedControls, SliderComboAndBackground)
     VoBgComp background (juce::Colour (0xff0d0d0d));
     background.setSize (40, 30);
     EXPECT_TRUE (background.isOpaque());
-    EXPECT_NE (background.getCachedComponentImage(), nullptr);
     EXPECT_TRUE (areaIs (paintToImage (background), { 0, 0, 40, 30 }, juce::Colour (0xff0d0d0d)));
+
+    // An area that something in front paints whole is left out, but only its whole pixels: the
+    // pixels it covers in part keep the background under them.
+    juce::RectangleList<float> covered ({ 10.5f, 5.0f, 10.0f, 10.25f });
+    covered.addWithoutMerging ({ 0.0f, 25.0f, 0.5f, 5.0f }); // no whole pixel
+    background.setCoveredArea (covered);
+    const auto picture = paintToImage (background);
+    EXPECT_TRUE (areaIs (picture, { 11, 5, 9, 10 }, juce::Colours::transparentBlack));
+    EXPECT_TRUE (areaIs (picture, { 10, 5, 1, 11 }, juce::Colour (0xff0d0d0d)));
+    EXPECT_TRUE (areaIs (picture, { 20, 5, 1, 11 }, juce::Colour (0xff0d0d0d)));
+    EXPECT_TRUE (areaIs (picture, { 11, 15, 9, 1 }, juce::Colour (0xff0d0d0d)));
+    EXPECT_TRUE (areaIs (picture, { 0, 25, 1, 5 }, juce::Colour (0xff0d0d0d)));
+    EXPECT_EQ (GuiBench::countPixels (picture, picture.getBounds(), [] (juce::Colour c) { return c.isTransparent(); }), 90);
 }

@@ -70,6 +70,21 @@ TEST (StyleProperties, NumbersAreReadThroughTheirText)
     c.getProperties().set (StyleProperties::isgate, "gate");
     EXPECT_EQ (StyleProperties::readInt (c, StyleProperties::isgate, 0), 0) << "other text reads 0";
 
+    // Numbers of every kind read exactly as their text reads, however often they are read (the
+    // readers remember recent doubles).
+    const juce::var numbers[] = { 0.9f, 0.1f, 1.0 - 0.99999988f, 0.99999988f, 1.0 / 3.0, 1.0e-7, 1.0e21, -0.0, -2.5, 7, -3, true, false,
+                                  juce::int64 (1) << 40, "0.25", "12abc" };
+
+    for (int round = 0; round < 3; ++round)
+    {
+        for (const auto& v : numbers)
+        {
+            c.getProperties().set (StyleProperties::fade, v);
+            EXPECT_EQ (StyleProperties::readDouble (c, StyleProperties::fade, 9.0), v.toString().getDoubleValue()) << v.toString();
+            EXPECT_EQ (StyleProperties::readInt (c, StyleProperties::fade, 9), v.toString().getIntValue()) << v.toString();
+        }
+    }
+
     EXPECT_TRUE (StyleProperties::readColour (c, StyleProperties::bgc).isTransparent()) << "absent: transparent";
     c.getProperties().set (StyleProperties::bgc, "ff303135");
     EXPECT_EQ (StyleProperties::readColour (c, StyleProperties::bgc), juce::Colour (0xff303135));
