@@ -110,6 +110,7 @@ namespace
 
         GuiBench::ScopedVureLook look;
         HostHarness host;
+        host.processor().scaleFactor = 1.0f; // not whatever an earlier benchmark saved
         host.prepare (48000.0, 512);
         setUpBusyPattern (host);
 
@@ -158,6 +159,7 @@ namespace
             window.stop();
 
             state.counters["editor_cpu_percent"] = 100.0 * (withEditor - baseline);
+            state.counters["with_editor_cpu_percent"] = 100.0 * withEditor;
             state.counters["loop_cpu_percent"] = 100.0 * baseline;
         }
 

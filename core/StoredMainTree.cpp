@@ -58,25 +58,6 @@ namespace StoredMainTree
             return table[(size_t) laneIndex];
         }
 
-        /** A copy of a tree with every value in the text form it is stored in, as the tree would
-            read back from its XML. */
-        juce::ValueTree textCopyOf (const juce::ValueTree& tree)
-        {
-            juce::ValueTree copy (tree.getType());
-
-            for (int i = 0; i < tree.getNumProperties(); ++i)
-            {
-                const auto name = tree.getPropertyName (i);
-                const auto& value = tree.getProperty (name);
-                copy.setProperty (name, value.isBinaryData() || value.isString() ? value : juce::var (value.toString()), nullptr);
-            }
-
-            for (const auto& child : tree)
-                copy.appendChild (textCopyOf (child), nullptr);
-
-            return copy;
-        }
-
         /** Main-tree values that reach the model's global fields, with the ranges the engines rely on.
             A stored tree may hold anything; out-of-range or unreadable values are brought into range
             before the tree goes live. */
@@ -327,14 +308,14 @@ namespace StoredMainTree
     std::unique_ptr<juce::XmlElement> storedForm (const juce::ValueTree& tree)
     {
         // The main tree is written as it will stand once loaded: the loader adds the properties a tree
-        // lacks and shows the current pattern's lanes as its snapshot holds them, read back as text.
-        // The live lanes may hold the same numbers in another form (15.0 where the snapshot holds 15,
-        // a double where it holds the float), and without this a state saved, loaded and saved again
-        // would not keep its bytes. Nothing of the state's meaning changes.
+        // lacks and shows the current pattern's lanes as its snapshot holds them. The live lanes may
+        // hold the same numbers in another form (15.0 where the snapshot holds 15, a double where it
+        // holds the float), and without this a state saved, loaded and saved again would not keep its
+        // bytes. Nothing of the state's meaning changes.
         if (! tree.isValid())
             return {};
 
-        auto stored = textCopyOf (tree);
+        auto stored = tree.createCopy();
         prepareStoredMainTree (stored);
         completeLoadedMainTree (stored);
 
