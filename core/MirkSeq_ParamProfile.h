@@ -53,5 +53,5 @@ public:
     juce::Array<int> versionHints;
 
 private:
-    GlobalData* model;
+    [[maybe_unused]] GlobalData* model; // the model the profile was made for, kept with it
 };

@@ -121,7 +121,7 @@ template <typename T>
 class LaneRowEngine : public RowEngineBase
 {
 public:
-    LaneRowEngine (int rowId, GlobalData* model);
+    LaneRowEngine (int id, GlobalData* model);
 
     void loadPatternSettings (int pattern) override;
 

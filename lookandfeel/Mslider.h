@@ -128,7 +128,7 @@ private:
     juce::String stepName;
     juce::String tooltipSuffix;
     bool handlingWheel = false;
-    GlobalData& globalData;
+    [[maybe_unused]] GlobalData& globalData; // the model the slider was made for, kept with it
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Mslider)
 };

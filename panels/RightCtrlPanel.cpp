@@ -9,7 +9,6 @@
 namespace
 {
     constexpr int laneLengthCheckDelayMs = 500;
-    constexpr int menuButtonOffDelayMs = 200;
 
     juce::Colour scaledRgb (juce::Colour c, float factor)
     {
