@@ -157,11 +157,13 @@ juce::RectangleList<float> MainPanel::getStepAreas()
 {
     juce::RectangleList<float> areas;
 
-    for (juce::Component* stepPanel : { (juce::Component*) &gateRow.stepPanel, (juce::Component*) &pitchRow.stepPanel,
-                                        (juce::Component*) &holdRow.stepPanel, (juce::Component*) &veloRow.stepPanel,
-                                        (juce::Component*) &ccRow.stepPanel })
-        for (int i = 0; i < 16; ++i)
-            areas.addWithoutMerging (getLocalArea (stepPanel, StepEditorLayout::step (i, stepPanel->getHeight()).toFloat()));
+    for (auto* row : getLaneRows())
+    {
+        auto& stepPanel = row->getStepPanel();
+
+        for (auto area : stepPanel.getStepAreas())
+            areas.addWithoutMerging (getLocalArea (&stepPanel, area));
+    }
 
     return areas;
 }

@@ -9,6 +9,7 @@
 
 class GlobalData;
 class LaneBasePanel;
+class StepPanelBase;
 
 /** The small triangle at the right edge of a lane's last step. It shows while the pointer is over
     the step editor and is dragged sideways to change the lane's length; it passes its mouse events
@@ -103,6 +104,9 @@ public:
     virtual void setCcNumber (int ccNumberPlusOne) { juce::ignoreUnused (ccNumberPlusOne); }
     virtual void showStepLocks (bool show) { juce::ignoreUnused (show); }
     virtual void refreshDefaultValue() {}
+
+    /** The row's sixteen step editors, which the concrete row owns. */
+    virtual StepPanelBase& getStepPanel() noexcept = 0;
 
     //==============================================================================
     /** Binds the row to its lane: "<L>_a", "<L>_b" and the lane's RowId. */

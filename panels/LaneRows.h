@@ -30,6 +30,7 @@ public:
     void randomizeSteps (int resetToDefault, float amount) override { stepPanel.randomizeSteps (resetToDefault, amount); }
     void shiftSteps (int direction) override { stepPanel.shiftSteps (direction); }
     void showStepLocks (bool show) override { stepPanel.editor.setStepLocksVisible (show); }
+    StepPanelBase& getStepPanel() noexcept override { return stepPanel; }
 
     StepPanel stepPanel;
 };

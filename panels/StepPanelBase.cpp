@@ -26,14 +26,22 @@ StepPanelBase::~StepPanelBase()
     stopTimer();
 }
 
+juce::RectangleList<float> StepPanelBase::getStepAreas() const
+{
+    juce::RectangleList<float> areas;
+
+    for (int i = 0; i < MirkSeq_ColorTheme::numSteps; ++i)
+        areas.addWithoutMerging (StepEditorLayout::step (i, getHeight()).toFloat());
+
+    return areas;
+}
+
 void StepPanelBase::paint (juce::Graphics& g)
 {
     // The steps cover their own areas with their background; what is left is the line left of
     // each step.
     juce::RectangleList<float> uncovered (getLocalBounds().toFloat());
-
-    for (int i = 0; i < 16; ++i)
-        uncovered.subtract (StepEditorLayout::step (i, getHeight()).toFloat());
+    uncovered.subtract (getStepAreas());
 
     g.setColour (juce::Colour (MirkSeq_ColorTheme::editorBackgroundColour));
     g.fillRectList (uncovered);

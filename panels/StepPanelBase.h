@@ -46,6 +46,9 @@ public:
         in ascending order, or (0, 1) outside a lane row. */
     std::pair<double, double> getRandomRange();
 
+    /** The areas the sixteen steps paint whole, in the panel's coordinates. */
+    juce::RectangleList<float> getStepAreas() const;
+
     void paint (juce::Graphics&) override;
     void timerCallback() override;
 
