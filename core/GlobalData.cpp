@@ -1,4 +1,5 @@
 #include "GlobalData.h"
+#include "MirkSeq_ParamProfile.h"
 #include "SnapshotTree.h"
 #include "ValueConversion.h"
 
@@ -218,7 +219,7 @@ void GlobalData::loadSnapshotIntoPattern (juce::ValueTree snapshot, int pattern)
 
 bool GlobalData::isParameterId (const juce::String& id) noexcept
 {
-    static const char* const ids[] = { "A_a", "A_b", "A_d", "A_f", "A_h", "A_i", "A_g", "F_h", "F_i", "K_y", "K_h", "K_i" };
+    const auto& ids = MirkSeq_ParamProfile::parameterIds;
     return std::any_of (std::begin (ids), std::end (ids), [&id] (const char* p) { return id == p; });
 }
 

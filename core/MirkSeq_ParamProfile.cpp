@@ -178,7 +178,6 @@ void MirkSeq_ParamProfile::makeMyParamProfiles()
 
     struct Row
     {
-        const char* id;
         const char* name;
         float start, end, interval;
         float defaultValue;
@@ -188,27 +187,28 @@ void MirkSeq_ParamProfile::makeMyParamProfiles()
     };
 
     // clang-format off
+    // In the order of parameterIds.
     const Row rows[numParameters] =
     {
-        { "A_a", "Device Power",   0.0f,  1.0f,   1.0f, 1.0f,  true,  [] (float x, int) { return juce::String (x > 0.5f ? "ON" : "OFF"); }, readPower },
-        { "A_b", "Master Clock",   0.0f,  13.0f,  1.0f, 7.0f,  true,  nameFromList (clockNames), clockFromList (clockNames) },
-        { "A_d", "Master Length",  0.0f,  1.0f,   0.0f, 0.5f,  false, percentOf (100.0f, ""), numberIn (100.0, 0.0, "", { "%" }) },
-        { "A_f", "Swing",          -1.0f, 1.0f,   0.0f, 0.0f,  false, percentOf (100.0f, "%"), numberIn (100.0, 0.0, "%") },
-        { "A_h", "Global Octave",  0.0f,  4.0f,   1.0f, 2.0f,  true,  [] (float x, int) { return juce::String (ValueConversion::floorToInt (x) - 2) + " oct"; }, numberIn (1.0, -2.0, " oct", { "oct" }) },
-        { "A_i", "Global TP",      0.0f,  24.0f,  1.0f, 12.0f, true,  [] (float x, int) { return juce::String (ValueConversion::truncToInt (x) - 12); }, numberIn (1.0, -12.0, "") },
-        { "A_g", "Advance Mode",   0.0f,  2.0f,   1.0f, 0.0f,  true,  nameFromList (modeNames), namesFromList (modeNames) },
-        { "F_h", "Velo Row Min",   0.0f,  1.0f,   0.0f, 0.0f,  false, percentOf (127.0f, ""), numberIn (127.0, 0.0, "") },
-        { "F_i", "Velo Row Max",   0.0f,  1.0f,   0.0f, 1.0f,  false, percentOf (127.0f, ""), numberIn (127.0, 0.0, "") },
-        { "K_y", "CC Row CC Numb", 0.0f,  128.0f, 1.0f, 0.0f,  true,  [] (float x, int) { return x == 0.0f ? juce::String ("CC --") : "CC " + floorText (x - 1.0f); }, readControllerNumber },
-        { "K_h", "CC Row Min",     0.0f,  1.0f,   0.0f, 0.0f,  false, percentOf (127.0f, ""), numberIn (127.0, 0.0, "") },
-        { "K_i", "CC Row Max",     0.0f,  1.0f,   0.0f, 1.0f,  false, percentOf (127.0f, ""), numberIn (127.0, 0.0, "") },
+        { "Device Power",   0.0f,  1.0f,   1.0f, 1.0f,  true,  [] (float x, int) { return juce::String (x > 0.5f ? "ON" : "OFF"); }, readPower },
+        { "Master Clock",   0.0f,  13.0f,  1.0f, 7.0f,  true,  nameFromList (clockNames), clockFromList (clockNames) },
+        { "Master Length",  0.0f,  1.0f,   0.0f, 0.5f,  false, percentOf (100.0f, ""), numberIn (100.0, 0.0, "", { "%" }) },
+        { "Swing",          -1.0f, 1.0f,   0.0f, 0.0f,  false, percentOf (100.0f, "%"), numberIn (100.0, 0.0, "%") },
+        { "Global Octave",  0.0f,  4.0f,   1.0f, 2.0f,  true,  [] (float x, int) { return juce::String (ValueConversion::floorToInt (x) - 2) + " oct"; }, numberIn (1.0, -2.0, " oct", { "oct" }) },
+        { "Global TP",      0.0f,  24.0f,  1.0f, 12.0f, true,  [] (float x, int) { return juce::String (ValueConversion::truncToInt (x) - 12); }, numberIn (1.0, -12.0, "") },
+        { "Advance Mode",   0.0f,  2.0f,   1.0f, 0.0f,  true,  nameFromList (modeNames), namesFromList (modeNames) },
+        { "Velo Row Min",   0.0f,  1.0f,   0.0f, 0.0f,  false, percentOf (127.0f, ""), numberIn (127.0, 0.0, "") },
+        { "Velo Row Max",   0.0f,  1.0f,   0.0f, 1.0f,  false, percentOf (127.0f, ""), numberIn (127.0, 0.0, "") },
+        { "CC Row CC Numb", 0.0f,  128.0f, 1.0f, 0.0f,  true,  [] (float x, int) { return x == 0.0f ? juce::String ("CC --") : "CC " + floorText (x - 1.0f); }, readControllerNumber },
+        { "CC Row Min",     0.0f,  1.0f,   0.0f, 0.0f,  false, percentOf (127.0f, ""), numberIn (127.0, 0.0, "") },
+        { "CC Row Max",     0.0f,  1.0f,   0.0f, 1.0f,  false, percentOf (127.0f, ""), numberIn (127.0, 0.0, "") },
     };
     // clang-format on
 
     for (int i = 0; i < numParameters; ++i)
     {
         const auto& row = rows[i];
-        ids.set (i, row.id);
+        ids.set (i, parameterIds[i]);
         names.set (i, row.name);
         ranges.set (i, juce::NormalisableRange<float> (row.start, row.end, row.interval, 1.0f, false));
         defaultValues.set (i, row.defaultValue);

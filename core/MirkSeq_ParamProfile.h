@@ -42,6 +42,10 @@ public:
 
     static constexpr int numParameters = 12;
 
+    /** The parameters' ids in the host's order. */
+    static constexpr const char* parameterIds[numParameters] = { "A_a", "A_b", "A_d", "A_f", "A_h", "A_i",
+                                                                 "A_g", "F_h", "F_i", "K_y", "K_h", "K_i" };
+
     juce::StringArray ids;
     juce::StringArray names;
     juce::Array<juce::NormalisableRange<float>> ranges;
