@@ -60,6 +60,12 @@ void AniButton::enablementChanged()
     getProperties().set (StyleProperties::fade, 0.0);
     setColour (juce::TextButton::buttonOnColourId, colourOn);
     setColour (juce::TextButton::buttonColourId, colourOff);
+
+    // The framework's own handling: the button leaves a pressed or hovered state it can no longer
+    // be in, and repaints. The looks draw a disabled button differently (a dimmed icon, no lock
+    // toggle at all) and the colours above change nothing for a button at rest, so without it a
+    // button that the code enables or disables (undo and redo after an edit) keeps its old look.
+    juce::TextButton::enablementChanged();
 }
 
 void AniButton::timerCallback()

@@ -1,5 +1,7 @@
 #include "EditorTestSupport.h"
 
+#include "gui/GuiBench.h"
+
 TEST (EditorCommands, StateLoadCommandsRebindAndRefresh)
 {
     OpenEditor open;
@@ -87,6 +89,67 @@ TEST (EditorCommands, UndoAndRedoButtonsFollowTheHistory)
     open.editor->undoOrRedo (true);
     open.editor->undoOrRedo (true);
     EXPECT_FALSE (p.undoManager.canRedo());
+}
+
+TEST (EditorCommands, UndoAndRedoButtonsShowTheirStateWithoutBeingHovered)
+{
+    GuiBench::ScopedVureLook look;
+    OpenEditor open;
+    auto& p = open.processor();
+    auto& menu = open.mainPanel().menuPanel;
+    open.settle();
+    ASSERT_TRUE (TestEnvironment::pumpMessagesUntil ([&] { return ! p.isTimerRunning (ProcessorTimerId::clearUndoHistory); }, 2000));
+
+    // What the window shows: the editor repaints what changes, nothing repaints it whole.
+    GuiBench::FrameRecorder window (*open.editor);
+    window.paintPendingFrame();
+
+    // The icon is white at alpha 0.7 over the button's 0xff0d0d0d fill when enabled; disabled, the
+    // button draws no fill and the icon is white at alpha 0.2 over the editor's 0xff0d0d0d.
+    const auto over = [] (int alpha) { return 13.0 + (255.0 - 13.0) * alpha / 255.0; };
+    const auto lit = over (0xb2), dim = over (0x33);
+
+    auto iconBrightness = [&] (juce::Button& button) {
+        const auto area = open.editor->getLocalArea (&button, button.getLocalBounds());
+        int brightest = 0;
+        GuiBench::countPixels (window.picture(), area, [&] (juce::Colour c) {
+            brightest = juce::jmax (brightest, (int) c.getRed());
+            return false;
+        });
+        return (double) brightest;
+    };
+
+    auto showsWithin = [&] (auto condition) {
+        if (! TestEnvironment::pumpMessagesUntil (condition, 2000))
+            return false;
+        window.paintPendingFrame();
+        return true;
+    };
+
+    EXPECT_NEAR (iconBrightness (menu.undoButton), dim, 3.0);
+    EXPECT_NEAR (iconBrightness (menu.redoButton), dim, 3.0);
+
+    // A click on a gate step: undo lights up while the pointer stays on the step.
+    GuiBench::SyntheticMouse mouse (*open.editor);
+    mouse.click ({ 196.0f, 74.0f });
+    ASSERT_TRUE (showsWithin ([&] { return menu.undoButton.isEnabled(); }));
+    EXPECT_NEAR (iconBrightness (menu.undoButton), lit, 3.0);
+    EXPECT_NEAR (iconBrightness (menu.redoButton), dim, 3.0);
+
+    // After an undo, redo lights up and undo goes dim.
+    menu.undoButton.triggerClick();
+    ASSERT_TRUE (showsWithin ([&] { return menu.redoButton.isEnabled() && ! menu.undoButton.isEnabled(); }));
+    EXPECT_NEAR (iconBrightness (menu.undoButton), dim, 3.0);
+    EXPECT_NEAR (iconBrightness (menu.redoButton), lit, 3.0);
+
+    // A state loaded by the host clears the history: neither button looks as if it could act.
+    menu.redoButton.triggerClick();
+    ASSERT_TRUE (showsWithin ([&] { return menu.undoButton.isEnabled() && ! menu.redoButton.isEnabled(); }));
+    EXPECT_NEAR (iconBrightness (menu.undoButton), lit, 3.0);
+    open.host.setState (open.host.getState());
+    ASSERT_TRUE (showsWithin ([&] { return ! menu.undoButton.isEnabled() && ! menu.redoButton.isEnabled(); }));
+    EXPECT_NEAR (iconBrightness (menu.undoButton), dim, 3.0);
+    EXPECT_NEAR (iconBrightness (menu.redoButton), dim, 3.0);
 }
 
 TEST (EditorCommands, CurrentPatternAndBottomPanelFlagReadTheTree)
