@@ -214,6 +214,11 @@ void LaneBasePanel::resized()
     c.maxX = juce::jmax (stepRects.getFirst().getRight(), stepRects.getLast().getRight()) - flagSize;
     c.flagY = stepRects.getFirst().getY();
 
+    // The flag stands at the lane's last step from the first layout on, shown or not: a drag
+    // pressed in the row's margin moves it from there (the first last-step change placed it
+    // before there were any steps to place it against).
+    placeFlag (stepSizeFlag.stepIndex, 0);
+
     updateBackgroundPath();
 }
 

@@ -248,6 +248,22 @@ TEST_F (LaneRows, PressingInTheRowMarginDragsTheFlag)
     EXPECT_EQ ((int) prop (p, "C_a"), 11);
 }
 
+TEST_F (LaneRows, TheFlagStandsAtTheLastStepFromTheFirstLayout)
+{
+    // No pointer has been over the row yet: a drag pressed in its margin moves the flag from the
+    // lane's last step all the same.
+    auto& row = bench.pitch;
+    EXPECT_EQ (row.stepSizeFlag.getRight(), 168 + 57 * 16);
+
+    GuiBench::SyntheticMouse mouse (bench);
+    const auto margin = row.getPosition().toFloat() + juce::Point<float> (1200.0f, 30.0f);
+    mouse.press (margin);
+    mouse.dragTo (margin.translated (-57.0f * 6, 0.0f));
+    waitForDrop (row);
+    mouse.release();
+    EXPECT_EQ ((int) prop (p, "C_a"), 9);
+}
+
 TEST_F (LaneRows, StepLockTogglesShowWithTheFlagInLockMode)
 {
     auto& row = bench.velocity;
