@@ -154,6 +154,11 @@ void Mbutton::mouseMove (const juce::MouseEvent& e)
 {
     auto* s = stepAt (e.getPosition());
 
+    // The step released last kept its hover while the pointer stayed on it; a move that finds
+    // the pointer elsewhere ends it, however far the pointer jumped since the release.
+    if (hoveredStep == nullptr)
+        leaveReleasedStep (s, e);
+
     if (s == hoveredStep)
         return;
 
@@ -192,7 +197,7 @@ void Mbutton::mouseDown (const juce::MouseEvent& e)
 {
     auto* s = stepAt (e.getPosition());
     hoveredStep = s;
-    rightDrag = RealtimeModifiers::current().isRightButtonDown();
+    rightDrag = RealtimeModifiers::isRightPress (e);
 
     if (s == nullptr)
         return;
@@ -235,6 +240,14 @@ void Mbutton::mouseUp (const juce::MouseEvent&)
 
     hoveredStep = nullptr;
     rightDrag = false;
+}
+
+void Mbutton::leaveReleasedStep (AniStepButton* under, const juce::MouseEvent& e)
+{
+    auto& released = stepButtons[(size_t) juce::jlimit (0, numSteps - 1, releasedStepIndex)];
+
+    if (&released != under)
+        released.mouseExit (e);
 }
 
 void Mbutton::resized()

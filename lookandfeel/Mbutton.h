@@ -65,6 +65,9 @@ private:
     AniStepButton* stepAt (juce::Point<int> position);
     void setStep (AniStepButton& s, bool on);
 
+    /** Ends the hover of the step released last unless the pointer is on it (under). */
+    void leaveReleasedStep (AniStepButton* under, const juce::MouseEvent& e);
+
     juce::SharedResourcePointer<MirkSeq_ColorTheme> theme;
     juce::SharedResourcePointer<VoCLAF_StepGateButton2> stepLook;
     juce::SharedResourcePointer<VoParamAttacher> attacher;

@@ -214,6 +214,7 @@ MsliderSlider* Mslider::find (juce::Point<int> position, const juce::MouseEvent&
             continue;
 
         auto* b = &stepSliders[(size_t) stepIndexOfRect[(size_t) r]];
+        leaveReleasedBar (b, e);
 
         if (hoveredSlider != nullptr)
         {
@@ -236,6 +237,21 @@ MsliderSlider* Mslider::find (juce::Point<int> position, const juce::MouseEvent&
     }
 
     return nullptr;
+}
+
+void Mslider::leaveReleasedBar (MsliderSlider* next, const juce::MouseEvent& e)
+{
+    // The bar released last kept its hover for the pointer still over it; the first bar found
+    // after it that is another ends that hover, however far the pointer jumped in between.
+    auto* released = std::exchange (releasedSlider, nullptr);
+
+    if (released == nullptr || released == next || released == hoveredSlider)
+        return;
+
+    setFlag (*released, StyleProperties::mouseover, 0);
+    setFlag (*released, StyleProperties::mousedown, 0);
+    released->mouseExit (e);
+    released->repaint();
 }
 
 juce::Point<int> Mslider::horizontalOnly (const juce::MouseEvent& e) const
@@ -262,6 +278,8 @@ void Mslider::mouseEnter (const juce::MouseEvent& e)
 
 void Mslider::mouseExit (const juce::MouseEvent& e)
 {
+    releasedSlider = nullptr;
+
     if (hoveredSlider != nullptr)
     {
         setFlag (*hoveredSlider, StyleProperties::mouseover, 0);
@@ -290,7 +308,7 @@ void Mslider::mouseDown (const juce::MouseEvent& e)
     if (b == nullptr)
         return;
 
-    if (RealtimeModifiers::current().isRightButtonDown())
+    if (RealtimeModifiers::isRightPress (e))
     {
         if (b->isEnabled())
             b->setValue (b->getDoubleClickReturnValue(), juce::sendNotification);
@@ -318,6 +336,11 @@ void Mslider::mouseDrag (const juce::MouseEvent& e)
 
     if (hoveredSlider != nullptr)
     {
+        // A fine drag lets the pointer move unbounded; a bar that ends such a drag puts the pointer
+        // back on itself, which would keep the sweep from ever reaching the next bar. Handed over
+        // without that, the pointer stays where the hand put it (it is only moved when it had
+        // been carried past the screen's edge).
+        e.source.enableUnboundedMouseMovement (false, true);
         setFlag (*hoveredSlider, StyleProperties::mousedown, 0);
         hoveredSlider->mouseUp (e);
     }
@@ -338,6 +361,10 @@ void Mslider::mouseUp (const juce::MouseEvent& e)
     {
         setFlag (*hoveredSlider, StyleProperties::mouseover, 0);
         hoveredSlider->mouseExit (e);
+    }
+    else
+    {
+        releasedSlider = hoveredSlider;
     }
 
     hoveredSlider->repaint();

@@ -105,6 +105,7 @@ public:
 
 private:
     MsliderSlider* find (juce::Point<int> position, const juce::MouseEvent& e);
+    void leaveReleasedBar (MsliderSlider* next, const juce::MouseEvent& e);
     juce::Point<int> horizontalOnly (const juce::MouseEvent& e) const;
 
     juce::SharedResourcePointer<MirkSeq_ColorTheme> theme;
@@ -117,6 +118,7 @@ private:
     std::array<MsliderSlider, 16> stepSliders;
     StepLockToggles lockButtons;
     MsliderSlider* hoveredSlider = nullptr;
+    MsliderSlider* releasedSlider = nullptr; ///< released with the pointer over it, still hovered
     int lastStep = 15;
     int halfHeight = 0;
     int minDragX = 0, maxDragX = 0;

@@ -17,6 +17,11 @@ juce::ModifierKeys RealtimeModifiers::current()
     return juce::ModifierKeys::getCurrentModifiersRealtime();
 }
 
+bool RealtimeModifiers::isRightPress (const juce::MouseEvent& press)
+{
+    return press.mods.isRightButtonDown() || current().isRightButtonDown();
+}
+
 RealtimeModifiers::ScopedOverride::ScopedOverride (juce::ModifierKeys keys)
     : previous (overridden())
 {

@@ -15,6 +15,11 @@ namespace RealtimeModifiers
 {
     juce::ModifierKeys current();
 
+    /** Whether a press is one of the right button, by the event or by the real-time state. The
+        real-time state alone misses a quick click: its release has already reached the window
+        system when the press is handled. */
+    bool isRightPress (const juce::MouseEvent& press);
+
     /** While it lives, current() answers with the given keys (message thread only). */
     class ScopedOverride
     {

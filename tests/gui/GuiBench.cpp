@@ -214,8 +214,16 @@ namespace GuiBench
 
     void SyntheticMouse::press (juce::Point<float> position, juce::ModifierKeys buttons)
     {
+        pressWith (position, buttons, true);
+    }
+
+    void SyntheticMouse::pressWith (juce::Point<float> position, juce::ModifierKeys buttons, bool realtimeHoldsButtons)
+    {
         moveTo (position);
         updateModifiers (buttons);
+
+        if (! realtimeHoldsButtons)
+            realtime.set (keys.withoutMouseButtons());
 
         pressed = under;
         downPosition = position;
@@ -255,6 +263,12 @@ namespace GuiBench
     void SyntheticMouse::click (juce::Point<float> position, juce::ModifierKeys buttons)
     {
         press (position, buttons);
+        release();
+    }
+
+    void SyntheticMouse::quickClick (juce::Point<float> position, juce::ModifierKeys buttons)
+    {
+        pressWith (position, buttons, false);
         release();
     }
 

@@ -15,6 +15,7 @@
 //   mouse.dragTo ({ 300, 5 });
 //   mouse.release();
 //   mouse.press ({ 30, 20 }, GuiBench::rightButton);   // right press: RealtimeModifiers answers too
+//   mouse.quickClick ({ 30, 20 }, GuiBench::rightButton);   // ... except when released at once
 //
 //   GuiBench::ContactSheet sheet ("step-gate-button", 4);   // one PNG per look or control, every
 //   sheet.add ("on, fade 1", image);                         // state it draws, labelled
@@ -136,6 +137,10 @@ namespace GuiBench
         void release();
         void click (juce::Point<float> position, juce::ModifierKeys buttons = leftButton);
 
+        /** A click so quick that the window system has taken the release by the time the press
+            is handled: the press carries its button, the real-time state holds none. */
+        void quickClick (juce::Point<float> position, juce::ModifierKeys buttons = leftButton);
+
         /** The pointer leaves the root component altogether. */
         void leave();
 
@@ -151,6 +156,7 @@ namespace GuiBench
         juce::MouseEvent eventFor (juce::Component& target, juce::Point<float> position, juce::ModifierKeys mods) const;
         void setUnder (juce::Component* component, juce::Point<float> position);
         void updateModifiers (juce::ModifierKeys buttons);
+        void pressWith (juce::Point<float> position, juce::ModifierKeys buttons, bool realtimeHoldsButtons);
 
         juce::Component& root;
         juce::Component::SafePointer<juce::Component> under, pressed;

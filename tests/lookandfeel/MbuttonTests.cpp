@@ -95,6 +95,11 @@ TEST (Mbutton, RightPressSetsTheLaneDefaultOnlyInsideTheEditorAndRightDragsPaint
     mouse.release();
     EXPECT_EQ (f.stepsOn(), (Steps { 0, 1, 3, 4, 5 })) << "the gate default is off; the right drag painted nothing";
 
+    // A quick right click, whose release the window system has taken before the press is
+    // handled, is a right press all the same: an off step stays off.
+    mouse.quickClick (f.at (7), rightButton);
+    EXPECT_FALSE (f.isOn (7));
+
     // The right press left the drag state alone: a press in the 1 px gap of a column finds no
     // step, and a drag from it paints with the state of the last left press.
     mouse.press ({ 57.0f * 8, 26.0f });
@@ -112,6 +117,35 @@ TEST (Mbutton, RightPressSetsTheLaneDefaultOnlyInsideTheEditorAndRightDragsPaint
     // The lane defaults by RowId; a step goes on where the default is above 0.5.
     for (auto [type, value] : { std::pair { 0, 0.26 }, { 1, 0.26 }, { 2, 1.0 }, { 12, 1.0 }, { 4, 0.79 }, { 6, 2.0 }, { 7, 12.0 }, { 3, 0.0 }, { 8, 0.0 }, { 5, 0.0 }, { 13, 0.0 } })
         EXPECT_DOUBLE_EQ (Mbutton::laneDefault (type), value) << "RowId " << type;
+}
+
+TEST (Mbutton, AReleasedStepKeepsItsHoverOnlyWhileThePointerStaysOnIt)
+{
+    GateRowFixture f;
+    SyntheticMouse mouse (f.editor());
+    auto& editor = f.editor();
+
+    mouse.click (f.at (3));
+    EXPECT_TRUE (editor.step (3).hovered) << "the pointer is still on it";
+
+    // The pointer's next move lands two steps away, as after a quick move.
+    mouse.moveTo (f.at (5));
+    EXPECT_FALSE (editor.step (3).hovered);
+    EXPECT_TRUE (editor.step (5).hovered);
+
+    // The same after a drag: the last step painted is the one released.
+    mouse.press (f.at (6));
+    mouse.dragTo (f.at (8, 10.0f));
+    mouse.release();
+    mouse.moveTo (f.at (12));
+    EXPECT_FALSE (editor.step (8).hovered);
+
+    // Both fade out to the resting look.
+    for (int i : { 3, 8 })
+    {
+        tickUntilStopped (editor.step (i));
+        EXPECT_EQ (StyleProperties::readString (editor.step (i), StyleProperties::bgc, {}), "ff27282c") << i;
+    }
 }
 
 TEST (Mbutton, StepsAfterTheLastStepIgnoreTheMouse)

@@ -110,7 +110,7 @@ TEST (Mslider, RightPressSetsTheLaneDefaultAndRightDragsDoNothing)
 {
     {
         ValueRowFixture f (StepRows::Kind::velocity);
-        f.setValues ({ 0.2, 0.2, 0.2 });
+        f.setValues ({ 0.2, 0.2, 0.2, 0.2 });
         SyntheticMouse mouse (f.editor());
         mouse.press (f.at (0, 60.0f), rightButton);
         mouse.dragTo (f.at (1, 10.0f));
@@ -119,6 +119,11 @@ TEST (Mslider, RightPressSetsTheLaneDefaultAndRightDragsDoNothing)
         EXPECT_NEAR (f.value (0), 0.79, 1.0e-6) << "velocity bound while F_e was missing";
         EXPECT_DOUBLE_EQ (f.value (1), 0.2);
         EXPECT_DOUBLE_EQ (f.value (2), 0.2);
+
+        // A quick right click (the window system has taken its release before the press is
+        // handled) sets the default too, not the pointer's height.
+        mouse.quickClick (f.at (3, 10.0f), rightButton);
+        EXPECT_NEAR (f.value (3), 0.79, 1.0e-6);
     }
     {
         HostHarness host;
