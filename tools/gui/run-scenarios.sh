@@ -373,8 +373,9 @@ run_scenario() {
                 shots+=("$name")
                 actions+=(--screenshot "$(host_path "$(screenshot_file "$name")")$at")
                 ;;
-            wait | move | press | release | right-press | right-release | click | right-click | double-click | \
-                drag | right-drag | scroll | modifiers | key | type)
+            wait | move | move-by | press | release | right-press | right-release | click | right-click | \
+                quick-click | quick-right-click | double-click | drag | right-drag | drag-by | right-drag-by | \
+                scroll | modifiers | key | type)
                 actions+=("--$keyword" "$rest")
                 ;;
             expect-*) expectations+=("$line") ;;

@@ -19,6 +19,9 @@ namespace
     constexpr int settleAfterButtonMs = 50;
     constexpr int dragStepMs = 10;
     constexpr double dragStepPixels = 16.0;
+    // Moves by a distance go in steps of a few pixels, each from where the pointer is then, as a
+    // hand moves a mouse: a plug-in that puts the pointer elsewhere meanwhile keeps it there.
+    constexpr double relativeStepPixels = 4.0;
     constexpr int doubleClickGapMs = 60;
     // After the last action, before the editor closes: the editor's polling timers run once more.
     constexpr int settleAtEndMs = 200;
@@ -61,15 +64,20 @@ namespace
         { "--wait", EditorAction::Kind::wait, EditorWindow::Button::left },
         { "--screenshot", EditorAction::Kind::screenshot, EditorWindow::Button::left },
         { "--move", EditorAction::Kind::move, EditorWindow::Button::left },
+        { "--move-by", EditorAction::Kind::moveBy, EditorWindow::Button::left },
         { "--press", EditorAction::Kind::press, EditorWindow::Button::left },
         { "--release", EditorAction::Kind::release, EditorWindow::Button::left },
         { "--right-press", EditorAction::Kind::press, EditorWindow::Button::right },
         { "--right-release", EditorAction::Kind::release, EditorWindow::Button::right },
         { "--click", EditorAction::Kind::click, EditorWindow::Button::left },
         { "--right-click", EditorAction::Kind::click, EditorWindow::Button::right },
+        { "--quick-click", EditorAction::Kind::quickClick, EditorWindow::Button::left },
+        { "--quick-right-click", EditorAction::Kind::quickClick, EditorWindow::Button::right },
         { "--double-click", EditorAction::Kind::doubleClick, EditorWindow::Button::left },
         { "--drag", EditorAction::Kind::drag, EditorWindow::Button::left },
         { "--right-drag", EditorAction::Kind::drag, EditorWindow::Button::right },
+        { "--drag-by", EditorAction::Kind::dragBy, EditorWindow::Button::left },
+        { "--right-drag-by", EditorAction::Kind::dragBy, EditorWindow::Button::right },
         { "--scroll", EditorAction::Kind::scroll, EditorWindow::Button::left },
         { "--modifiers", EditorAction::Kind::modifiers, EditorWindow::Button::left },
         { "--key", EditorAction::Kind::key, EditorWindow::Button::left },
@@ -214,6 +222,36 @@ namespace
             return settle (settleAfterMoveMs, error) && button (action.button, false, error);
         }
 
+        /** Moves the pointer by the action's distance (toX, toY) in small steps, each from where
+            the pointer is by then. */
+        bool moveBy (const EditorAction& action, std::string& error)
+        {
+            const auto dx = scaled (action.toX), dy = scaled (action.toY);
+            const auto steps = std::max (1, (int) std::ceil (std::hypot (dx, dy) / relativeStepPixels));
+            int movedX = 0, movedY = 0;
+
+            for (int step = 1; step <= steps; ++step)
+            {
+                const auto x = (int) std::lround ((double) dx * step / steps);
+                const auto y = (int) std::lround ((double) dy * step / steps);
+
+                if (! window.movePointerBy (x - movedX, y - movedY, error) || ! settle (dragStepMs, error))
+                    return false;
+
+                movedX = x;
+                movedY = y;
+            }
+
+            return true;
+        }
+
+        bool dragBy (const EditorAction& action, std::string& error)
+        {
+            return moveTo (action.x, action.y, error) && settle (settleAfterMoveMs, error)
+                   && button (action.button, true, error) && moveBy (action, error)
+                   && settle (settleAfterMoveMs, error) && button (action.button, false, error);
+        }
+
         bool screenshot (const EditorAction& action, std::string& error)
         {
             const auto at = action.amount >= 0 ? shownAt + std::chrono::milliseconds (action.amount)
@@ -242,14 +280,19 @@ namespace
                 case Kind::wait: return settle (action.amount, error);
                 case Kind::screenshot: return screenshot (action, error);
                 case Kind::move: return moveTo (action.x, action.y, error) && settle (settleAfterMoveMs, error);
+                case Kind::moveBy: return moveBy (action, error) && settle (settleAfterMoveMs, error);
                 case Kind::press:
                 case Kind::release:
                     return moveTo (action.x, action.y, error) && settle (settleAfterMoveMs, error)
                            && button (action.button, action.kind == Kind::press, error);
                 case Kind::click: return click (action, error);
+                case Kind::quickClick:
+                    return moveTo (action.x, action.y, error) && settle (settleAfterMoveMs, error)
+                           && window.clickQuickly (action.button, error) && settle (settleAfterButtonMs, error);
                 case Kind::doubleClick:
                     return click (action, error) && settle (doubleClickGapMs, error) && click (action, error);
                 case Kind::drag: return drag (action, error);
+                case Kind::dragBy: return dragBy (action, error);
                 case Kind::scroll:
                     return moveTo (action.x, action.y, error) && settle (settleAfterMoveMs, error)
                            && window.scrollWheel (action.amount, error) && settle (settleAfterButtonMs, error);
@@ -425,18 +468,25 @@ std::string parseEditorOption (const std::string& option, const std::string& val
         case Kind::press:
         case Kind::release:
         case Kind::click:
+        case Kind::quickClick:
         case Kind::doubleClick:
             if (! parsePoint (value, action.x, action.y))
                 return option + " wants X,Y, not \"" + value + "\"";
             break;
 
+        case Kind::moveBy:
+            if (! parsePoint (value, action.toX, action.toY))
+                return option + " wants DX,DY, not \"" + value + "\"";
+            break;
+
         case Kind::drag:
+        case Kind::dragBy:
         {
             const auto colon = value.find (':');
 
             if (colon == std::string::npos || ! parsePoint (value.substr (0, colon), action.x, action.y)
                 || ! parsePoint (value.substr (colon + 1), action.toX, action.toY))
-                return option + " wants X1,Y1:X2,Y2, not \"" + value + "\"";
+                return option + (action.kind == Kind::drag ? " wants X1,Y1:X2,Y2, not \"" : " wants X,Y:DX,DY, not \"") + value + "\"";
             break;
         }
 
@@ -522,13 +572,21 @@ void printEditorUsage (std::FILE* to)
                   "  --screenshot FILE[@MS]  save the editor's pixels on screen as a PNG file, at once or\n"
                   "                      when MS milliseconds have passed since the window was shown\n"
                   "  --move X,Y          move the pointer to X,Y in the editor\n"
+                  "  --move-by DX,DY     move the pointer by DX,DY in steps of a few pixels, each from where\n"
+                  "                      the pointer is then (also where the plug-in put it meanwhile)\n"
                   "  --click X,Y         left press and release at X,Y (--right-click, --double-click)\n"
+                  "  --quick-click X,Y   left press and release at X,Y sent together, as a quick click: both\n"
+                  "                      reach the window system before the plug-in sees the press\n"
+                  "                      (--quick-right-click)\n"
                   "  --press X,Y         left button down at X,Y (--release, --right-press, --right-release)\n"
                   "  --drag X1,Y1:X2,Y2  left press at X1,Y1, move in small steps to X2,Y2, release (--right-drag)\n"
+                  "  --drag-by X,Y:DX,DY left press at X,Y, move by DX,DY as --move-by does, release where the\n"
+                  "                      pointer is then (--right-drag-by)\n"
                   "  --scroll X,Y:N      N wheel steps at X,Y, positive up\n"
                   "  --modifiers KEYS    hold shift, ctrl, alt (joined by '+') from now on; \"none\" lets go\n"
-                  "                      (under wine they reach presses, releases and wheel steps, not the\n"
-                  "                      moves of a drag: wine takes them from the X server on every move)\n"
+                  "                      (under wine they reach presses, releases and wheel steps, and the\n"
+                  "                      moves of a drag while the pointer stays over the control it pressed:\n"
+                  "                      beyond it wine sometimes takes them from the X server, where they are up)\n"
                   "  --key NAME          press a key: return escape tab backspace delete left right up down\n"
                   "                      home end space\n"
                   "  --type TEXT         type printable ASCII text\n");

@@ -15,11 +15,14 @@ struct EditorAction
         wait,
         screenshot,
         move,
+        moveBy,
         press,
         release,
         click,
+        quickClick,
         doubleClick,
         drag,
+        dragBy,
         scroll,
         modifiers,
         key,
@@ -28,7 +31,7 @@ struct EditorAction
 
     Kind kind = Kind::wait;
     EditorWindow::Button button = EditorWindow::Button::left;
-    double x = 0.0, y = 0.0, toX = 0.0, toY = 0.0; ///< editor pixels, or canvas pixels with --canvas
+    double x = 0.0, y = 0.0, toX = 0.0, toY = 0.0; ///< editor pixels, or canvas pixels with --canvas (moveBy, dragBy: toX, toY the distance)
     int amount = 0;                                ///< wait: ms; screenshot: ms after showing (-1 now); scroll: notches; modifiers: flags; key: index in keyNames
     std::string text;                              ///< screenshot: file; type: the text
 };

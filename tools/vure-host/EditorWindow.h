@@ -71,7 +71,15 @@ public:
 
     /** Pointer to a point of the client area (which may lie outside it). */
     bool movePointer (int x, int y, std::string& error);
+
+    /** Pointer moved by dx, dy from wherever it is now, also where the plug-in last put it. */
+    bool movePointerBy (int dx, int dy, std::string& error);
+
     bool setButton (Button button, bool down, std::string& error);
+
+    /** A press and its release sent together, as a quick click of a real mouse: both have reached
+        the window system before the plug-in handles the press. */
+    bool clickQuickly (Button button, std::string& error);
 
     /** One step of the wheel at the pointer: positive up, negative down. */
     bool scrollWheel (int notches, std::string& error);

@@ -216,20 +216,61 @@ bool EditorWindow::movePointer (int x, int y, std::string& error)
     return send (&input, 1, error);
 }
 
+bool EditorWindow::movePointerBy (int dx, int dy, std::string& error)
+{
+    // From where the pointer is now, also after the plug-in moved it; placed exactly (a relative
+    // SendInput move would go through the system's pointer acceleration).
+    POINT point {};
+
+    if (! GetCursorPos (&point))
+    {
+        error = "GetCursorPos failed (error " + std::to_string ((unsigned long) GetLastError()) + ")";
+        return false;
+    }
+
+    int originX = 0, originY = 0;
+
+    if (! native->origin (originX, originY))
+    {
+        error = "cannot find the window on the screen";
+        return false;
+    }
+
+    return movePointer (point.x + dx - originX, point.y + dy - originY, error);
+}
+
+namespace
+{
+    INPUT buttonInput (EditorWindow::Button button, bool down)
+    {
+        INPUT input {};
+        input.type = INPUT_MOUSE;
+
+        if (button == EditorWindow::Button::left)
+            input.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+        else
+            input.mi.dwFlags = down ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP;
+
+        return input;
+    }
+}
+
 bool EditorWindow::setButton (Button button, bool down, std::string& error)
 {
     if (! reassertModifiers (error))
         return false;
 
-    INPUT input {};
-    input.type = INPUT_MOUSE;
-
-    if (button == Button::left)
-        input.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
-    else
-        input.mi.dwFlags = down ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP;
-
+    auto input = buttonInput (button, down);
     return send (&input, 1, error);
+}
+
+bool EditorWindow::clickQuickly (Button button, std::string& error)
+{
+    if (! reassertModifiers (error))
+        return false;
+
+    INPUT inputs[] = { buttonInput (button, true), buttonInput (button, false) };
+    return send (inputs, 2, error);
 }
 
 bool EditorWindow::scrollWheel (int notches, std::string& error)
@@ -265,9 +306,10 @@ bool EditorWindow::holdModifiers (unsigned modifiers, std::string& error)
 
 bool EditorWindow::reassertModifiers (std::string& error)
 {
-    // Under wine every pointer move takes the modifier keys' state from the X server, where the
+    // Under wine a pointer move may take the modifier keys' state from the X server, where the
     // keys this host pressed are up: pressed again, they hold for the button or wheel event that
-    // follows (not for the moves of a drag). On Windows this only repeats a held key.
+    // follows. (Not before the moves of a drag: pressed again there, wine lets go of them for the
+    // moves.) On Windows this only repeats a held key.
     for (const auto& [flag, virtualKey] : modifierKeys)
         if ((heldModifiers & flag) != 0 && ! sendKey (virtualKey, true, error))
             return false;

@@ -246,10 +246,40 @@ bool EditorWindow::movePointer (int x, int y, std::string& error)
     return true;
 }
 
+bool EditorWindow::movePointerBy (int dx, int dy, std::string& error)
+{
+    // From where the server has the pointer now: after a warp by the plug-in, the move starts
+    // there, as a hand's does. (A relative XTest motion would also go through the server's pointer
+    // acceleration; this moves exactly.)
+    Window root = 0, child = 0;
+    int x = 0, y = 0, windowX = 0, windowY = 0;
+    unsigned mask = 0;
+
+    if (! XQueryPointer (native->display, native->root(), &root, &child, &x, &y, &windowX, &windowY, &mask))
+    {
+        error = "the pointer is on another screen";
+        return false;
+    }
+
+    XTestFakeMotionEvent (native->display, DefaultScreen (native->display), x + dx, y + dy, CurrentTime);
+    XSync (native->display, False);
+    return true;
+}
+
 bool EditorWindow::setButton (Button button, bool down, std::string& error)
 {
     (void) error;
     XTestFakeButtonEvent (native->display, button == Button::left ? 1u : 3u, down ? True : False, CurrentTime);
+    XSync (native->display, False);
+    return true;
+}
+
+bool EditorWindow::clickQuickly (Button button, std::string& error)
+{
+    (void) error;
+    const auto number = button == Button::left ? 1u : 3u;
+    XTestFakeButtonEvent (native->display, number, True, CurrentTime);
+    XTestFakeButtonEvent (native->display, number, False, CurrentTime);
     XSync (native->display, False);
     return true;
 }
