@@ -1,8 +1,9 @@
 #pragma once
 
-// Test stand-ins for the components around a step editor until the lane rows and the editor
-// exist: the lane row that receives ShowStepFlagCommand, the editor window a right press needs,
-// and the step panel's 40 ms poll of the playing-step mailbox.
+// Stand-ins for the components around a step editor, so that its tests reach it alone, without a
+// lane row or the plug-in's editor: the lane row that receives ShowStepFlagCommand, the editor
+// window a right press needs, and the step panel's 40 ms poll of the playing-step mailbox. (The
+// real rows and editor around it are tested in tests/panels and tests/editor.)
 
 #include "core/MirkSeqAudioProcessor.h"
 #include "harness/TestEnvironment.h"

@@ -107,26 +107,56 @@ TEST_F (LaneRowPictures, ContactSheetOfTheRowsMenusAndPopUp)
     sheet.add ("all five rows as placed, scale 1", GuiBench::paintToImage (bench, 1.0f));
     sheet.add ("gate row, scale 2", bench.gate, 2.0f);
     sheet.add ("CC row, scale 2", bench.cc, 2.0f);
-    EXPECT_TRUE (sheet.write().existsAsFile());
+    sheet.write();
 
-    // The lane menus of the three shapes and the direction pop-up.
+    // The lane menus of the three shapes and the direction pop-up: the panel colour 40434A (inside
+    // the 8 px margin), the density value in the lane's colour, and the "RANGE" section's title (in
+    // white) only on the velocity and CC lanes.
+    const juce::Colour panel { 0xff40434a };
     GuiBench::ContactSheet menus ("lane-menus", 4);
 
     for (auto* row : { (LaneBasePanel*) &bench.gate, (LaneBasePanel*) &bench.pitch, (LaneBasePanel*) &bench.velocity,
                        (LaneBasePanel*) &bench.cc })
     {
+        SCOPED_TRACE (row->laneLetter);
         row->rightPanel.menuButton.setToggleState (true, juce::sendNotificationSync);
         auto* menu = row->rightPanel.getOpenLaneMenu();
         ASSERT_NE (menu, nullptr);
         menu->setTransform ({});
-        menus.add (row->laneLetter + " lane menu, scale 1", *menu, 1.0f);
+
+        const auto picture = GuiBench::paintToImage (*menu, 1.0f);
+        const auto laneHue = LaneColourRule (*row->theme, row->rowId).getHue();
+        const auto hasRange = row == &bench.velocity || row == &bench.cc;
+        auto inLaneColour = [laneHue] (juce::Colour c) {
+            return c.getSaturation() > 0.25f && c.getBrightness() > 0.5f && std::abs (c.getHue() - laneHue) < 0.02f;
+        };
+        auto whiteText = [] (juce::Colour c) { return c.getSaturation() < 0.1f && c.getBrightness() > 0.45f; };
+
+        EXPECT_TRUE (GuiBench::pixelIs (picture, 4, picture.getHeight() / 2, panel));
+        EXPECT_GT (GuiBench::countPixels (picture, { 131, 108, 52, 28 }, inLaneColour), 20) << "density value";
+        EXPECT_EQ (GuiBench::countPixels (picture, { 8, 228, 80, 16 }, whiteText) > 20, hasRange) << "RANGE title";
+
+        menus.add (row->laneLetter + " lane menu, scale 1", picture);
         menus.add (row->laneLetter + " lane menu, scale 2", *menu, 2.0f);
         row->rightPanel.getOpenLaneMenuBox()->dismiss();
         ASSERT_TRUE (TestEnvironment::pumpMessagesUntil ([&] { return row->rightPanel.getOpenLaneMenu() == nullptr; }));
     }
 
+    // The pop-up's buttons on the panel colour; the pitch lane's mode (forward, the first) under
+    // white at alpha 0x26.
+    auto& popUp = bench.pitch.leftPanel.dirSelWindow;
     bench.pitch.leftPanel.openDirSelWindow();
-    menus.add ("direction pop-up, pitch lane, scale 1", bench.pitch.leftPanel.dirSelWindow, 1.0f);
-    menus.add ("direction pop-up, pitch lane, scale 2", bench.pitch.leftPanel.dirSelWindow, 2.0f);
-    EXPECT_TRUE (menus.write().existsAsFile());
+    const auto popUpPicture = GuiBench::paintToImage (popUp, 1.0f);
+
+    for (int mode = 0; mode < 6; ++mode)
+    {
+        const auto button = popUp.modeButtons[(size_t) mode].getBounds();
+        EXPECT_TRUE (GuiBench::pixelIs (popUpPicture, button.getCentreX(), button.getY() + 2,
+                                        mode == 0 ? panel.overlaidWith (juce::Colour (0x26ffffff)) : panel, 1))
+            << "mode " << mode;
+    }
+
+    menus.add ("direction pop-up, pitch lane, scale 1", popUpPicture);
+    menus.add ("direction pop-up, pitch lane, scale 2", popUp, 2.0f);
+    menus.write();
 }

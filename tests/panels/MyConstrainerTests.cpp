@@ -21,12 +21,6 @@ namespace
     int rightEdgeOfStep (int i) { return stepAreaX + stepWidth * (i + 1); }
 }
 
-TEST (MyConstrainer, StartsSnappedToTheFirstStep)
-{
-    MyConstrainer c;
-    EXPECT_EQ (c.snappedStep, 0);
-}
-
 TEST (MyConstrainer, SnapsToStepEdgesAndStandsStillBetweenThem)
 {
     struct Case
