@@ -154,8 +154,6 @@ void Mbutton::mouseMove (const juce::MouseEvent& e)
 {
     auto* s = stepAt (e.getPosition());
 
-    // The step released last kept its hover while the pointer stayed on it; a move that finds
-    // the pointer elsewhere ends it, however far the pointer jumped since the release.
     if (hoveredStep == nullptr)
         leaveReleasedStep (s, e);
 
@@ -196,6 +194,10 @@ void Mbutton::mouseExit (const juce::MouseEvent& e)
 void Mbutton::mouseDown (const juce::MouseEvent& e)
 {
     auto* s = stepAt (e.getPosition());
+
+    if (hoveredStep == nullptr)
+        leaveReleasedStep (s, e);
+
     hoveredStep = s;
     rightDrag = RealtimeModifiers::isRightPress (e);
 

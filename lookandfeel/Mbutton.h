@@ -65,7 +65,9 @@ private:
     AniStepButton* stepAt (juce::Point<int> position);
     void setStep (AniStepButton& s, bool on);
 
-    /** Ends the hover of the step released last unless the pointer is on it (under). */
+    /** The step released last keeps its hover while the pointer stays on it: the first move or
+        press that finds the pointer elsewhere (under: the step there, if any) ends it, however
+        far the pointer jumped since the release. */
     void leaveReleasedStep (AniStepButton* under, const juce::MouseEvent& e);
 
     juce::SharedResourcePointer<MirkSeq_ColorTheme> theme;
