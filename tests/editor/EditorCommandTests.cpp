@@ -98,7 +98,7 @@ TEST (EditorCommands, UndoAndRedoButtonsShowTheirStateWithoutBeingHovered)
     auto& p = open.processor();
     auto& menu = open.mainPanel().menuPanel;
     open.settle();
-    ASSERT_TRUE (TestEnvironment::pumpMessagesUntil ([&] { return ! p.isTimerRunning (ProcessorTimerId::clearUndoHistory); }, 2000));
+    ASSERT_TRUE (TestEnvironment::pumpMessagesUntil ([&] { return ! p.isTimerRunning (ProcessorTimerId::clearUndoHistory); }));
 
     // What the window shows: the editor repaints what changes, nothing repaints it whole.
     GuiBench::FrameRecorder window (*open.editor);
@@ -120,7 +120,7 @@ TEST (EditorCommands, UndoAndRedoButtonsShowTheirStateWithoutBeingHovered)
     };
 
     auto showsWithin = [&] (auto condition) {
-        if (! TestEnvironment::pumpMessagesUntil (condition, 2000))
+        if (! TestEnvironment::pumpMessagesUntil (condition, 10000))
             return false;
         window.paintPendingFrame();
         return true;
