@@ -50,6 +50,23 @@ namespace
                           });
     }
 
+    /** Where a preset chooser starts: the preferred folder while it is there, else the preset
+        folder, made now when it is missing. A dialog given a missing folder opens one level up,
+        with the folder's name as the file name: a new user's first preset would land beside the
+        preset folder, where neither the menu nor navigation finds it. */
+    juce::File chooserStartFolder (MirkSeqAudioProcessor& p, const juce::File& preferred)
+    {
+        if (preferred.isDirectory())
+            return preferred;
+
+        const auto presetFolder = fileAt (p.presetFolder.toString());
+
+        if (presetFolder != juce::File() && ! presetFolder.exists())
+            presetFolder.createDirectory();
+
+        return presetFolder;
+    }
+
     juce::PopupMenu::Options menuOptionsFor (juce::TextButton& button)
     {
         return juce::PopupMenu::Options()
@@ -104,11 +121,9 @@ void MirkSeqAudioProcessorEditor::savePreset (int menuId)
         }
     }
 
-    const auto currentFolder = fileAt (p.currentPresetFolder);
-
     PlatformSeams::ChooserRequest request;
     request.title = "Save preset as...";
-    request.startLocation = currentFolder != juce::File() ? currentFolder : fileAt (p.presetFolder.toString());
+    request.startLocation = chooserStartFolder (p, fileAt (p.currentPresetFolder));
     request.filePatterns = "*";
     request.flags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
                     | juce::FileBrowserComponent::warnAboutOverwriting;
@@ -315,7 +330,7 @@ void MirkSeqAudioProcessorEditor::menuHandler (int itemId)
             const auto current = fileAt (p.currentPresetPath);
 
             PlatformSeams::ChooserRequest request;
-            request.startLocation = current != juce::File() ? current.getParentDirectory() : fileAt (p.presetFolder.toString());
+            request.startLocation = chooserStartFolder (p, current != juce::File() ? current.getParentDirectory() : juce::File());
             request.filePatterns = p.presetWildcard;
             request.flags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
 

@@ -175,6 +175,51 @@ TEST (PresetFiles, SavePresetWithoutACurrentPresetOpensTheSaveAsChooser)
     EXPECT_EQ (t.chooser->requests[1].startLocation, other.getParentDirectory());
 }
 
+TEST (PresetFiles, ChoosersStartInsideThePresetFolderWhichTheyMakeWhenMissing)
+{
+    // A new user has no preset folder; the editor makes none when it opens.
+    struct Case
+    {
+        int menuId;
+        bool saves;
+    };
+
+    for (const auto& c : { Case { PresetMenuItemId::savePresetAs, true }, Case { PresetMenuItemId::savePreset, true },
+                           Case { PresetMenuItemId::openPreset, false } })
+    {
+        PresetEditor t;
+        ASSERT_FALSE (t.presetFolder.exists());
+
+        t.editor().menuHandler (c.menuId);
+        ASSERT_EQ (t.chooser->requests.size(), 1u) << c.menuId;
+        EXPECT_EQ (t.chooser->requests[0].startLocation, t.presetFolder) << c.menuId;
+        EXPECT_TRUE (t.presetFolder.isDirectory()) << c.menuId;
+
+        if (! c.saves)
+            continue;
+
+        // The first save lands in it, the preset menu lists it, and the folder is shown.
+        t.chooser->choose (t.presetFolder.getChildFile ("MyFirst"));
+        const auto saved = t.presetFolder.getChildFile ("MyFirst.davedade");
+        EXPECT_TRUE (saved.existsAsFile()) << c.menuId;
+        EXPECT_EQ (describe (t.editor().buildPresetFolderMenu (t.presetFolder.getFullPathName(), t.p().currentPresetPath)), "1:MyFirst*");
+
+        saved.deleteFile();
+        t.editor().menuHandler (PresetMenuItemId::openPresetFolder);
+        EXPECT_EQ (t.opener->opened, juce::Array<juce::File> ({ t.presetFolder })) << c.menuId;
+    }
+
+    // The folder of the current preset is where a chooser starts, while it is there.
+    PresetEditor t;
+    const auto pad = t.writePreset (t.scratch.folder.getChildFile ("Gone/Pad.davedade"), 0.1);
+    t.editor().loadPresetFile (pad);
+    ASSERT_TRUE (pad.getParentDirectory().deleteRecursively());
+
+    t.editor().menuHandler (PresetMenuItemId::savePresetAs);
+    EXPECT_EQ (t.chooser->requests.back().startLocation, t.presetFolder);
+    EXPECT_TRUE (t.presetFolder.isDirectory());
+}
+
 //==============================================================================
 // Save Preset as...
 
