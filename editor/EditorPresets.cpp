@@ -81,7 +81,7 @@ namespace
 //==============================================================================
 // Files
 
-void MirkSeqAudioProcessorEditor::loadPresetFile (const juce::File& file)
+bool MirkSeqAudioProcessorEditor::loadPresetFile (const juce::File& file)
 {
     auto& p = seqProcessorOf (*this);
 
@@ -90,12 +90,13 @@ void MirkSeqAudioProcessorEditor::loadPresetFile (const juce::File& file)
     const auto element = StateXml::readFile (file);
 
     if (element == nullptr || ! element->getTagName().equalsIgnoreCase (p.stateTag))
-        return;
+        return false;
 
     p.loadStateFromXml (element.get(), file.getFileNameWithoutExtension());
 
     // The file's name, not the "pname" inside it, is the name shown.
     adoptPresetFile (p, file);
+    return true;
 }
 
 void MirkSeqAudioProcessorEditor::savePreset (int menuId)
@@ -252,7 +253,7 @@ juce::PopupMenu MirkSeqAudioProcessorEditor::buildPresetFolderMenu (const juce::
 
     juce::PopupMenu menu;
     PresetFolderScan (seqProcessorOf (*this).presetExtension)
-        .scan (fileAt (folder), currentPath, true, menu, presetFiles, presetTicked);
+        .scan (fileAt (folder), currentPath, menu, presetFiles, presetTicked);
     return menu;
 }
 
@@ -359,34 +360,37 @@ void MirkSeqAudioProcessorEditor::menuHandler (int itemId)
 void MirkSeqAudioProcessorEditor::navigatePreset (bool next)
 {
     auto& p = seqProcessorOf (*this);
-    const auto index = findAdjacentPresetIndex (next, p.currentPresetPath, p.presetFolder.toString(), p.getPresetName());
+    const auto path = p.currentPresetPath;
+    const auto name = p.getPresetName();
+    auto index = findAdjacentPresetIndex (next, path, p.presetFolder.toString(), name);
+    const auto count = presetFiles.size();
+    const auto current = PresetFolderScan::currentIndex (presetFiles, path, name);
 
-    if (index >= 1 && index <= presetFiles.size())
-        loadPresetByIndex (index);
+    // A file that cannot be loaded (empty, not a state) is stepped over in the same direction;
+    // only when no other preset loads does navigation stay where it is.
+    for (int tried = 0; tried < count && index >= 1 && index <= count && index != current; ++tried)
+    {
+        if (loadPresetByIndex (index))
+            return;
+
+        index = PresetFolderScan::wrappedStep (next, index, count);
+    }
 }
 
 int MirkSeqAudioProcessorEditor::findAdjacentPresetIndex (bool next, const juce::String& path, const juce::String& folder,
                                                           const juce::String& name)
 {
-    presetFiles.clear();
-    presetTicked = false;
-
-    // Navigation steps through the sub-folders only; files lying directly in the preset folder
-    // are in the menu but not in this list.
-    juce::PopupMenu unused;
-    PresetFolderScan (seqProcessorOf (*this).presetExtension)
-        .scan (fileAt (folder), path, false, unused, presetFiles, presetTicked);
-
+    // In the preset menu's order, the presets lying in the preset folder itself included.
+    buildPresetFolderMenu (folder, path);
     return PresetFolderScan::adjacentIndex (next, presetFiles, path, name);
 }
 
-void MirkSeqAudioProcessorEditor::loadPresetByIndex (int index)
+bool MirkSeqAudioProcessorEditor::loadPresetByIndex (int index)
 {
     const auto path = findPresetFileByIndex (index, seqProcessorOf (*this).presetFolder.toString());
     const auto file = fileAt (path);
 
-    if (file.existsAsFile())
-        loadPresetFile (file);
+    return file.existsAsFile() && loadPresetFile (file);
 }
 
 juce::String MirkSeqAudioProcessorEditor::findPresetFileByIndex (int index, const juce::String& folder)

@@ -107,7 +107,8 @@ public:
 
     //==============================================================================
     // Presets: files, menus and navigation (EditorPresets.cpp).
-    void loadPresetFile (const juce::File& file);
+    /** False when the file is no preset that could be loaded (nothing changed then). */
+    bool loadPresetFile (const juce::File& file);
     void savePreset (int menuId);
     void savePresetToChosenFile (const juce::File& chosen); // the save-as chooser's handler
     void saveAsDefault();
@@ -118,7 +119,7 @@ public:
     void menuHandler (int itemId);
     void navigatePreset (bool next);
     int findAdjacentPresetIndex (bool next, const juce::String& path, const juce::String& folder, const juce::String& name);
-    void loadPresetByIndex (int index);
+    bool loadPresetByIndex (int index);
     juce::String findPresetFileByIndex (int index, const juce::String& folder);
     juce::PopupMenu buildPresetActionMenu() const;
     juce::PopupMenu buildPresetFolderMenu (const juce::String& folder, const juce::String& currentPath);
