@@ -161,8 +161,11 @@ public:
     juce::String userScaleFolder;
 
     /** The user scale file the shown scale was chosen from or last written to ("Save Scale"
-        offers to overwrite it); empty when there is none. */
+        offers to overwrite it); empty when there is none. It stands only while the scale shown is
+        the file's scale (currentScaleFileOffsets): a load or an edit that changes the scale lets
+        go of it, so that no file is ever overwritten with another scale. */
     juce::String currentScaleFile;
+    std::vector<int> currentScaleFileOffsets;
     juce::UndoManager& undoManager;
 
 private:
@@ -178,6 +181,9 @@ private:
     void bindScaleLock();
     void writeFlag (const juce::Identifier& id, int value);
     void startTimerThroughEditor (int timerId, int intervalMs);
+
+    /** Lets go of the current scale file when the scale shown is no longer the file's. */
+    void forgetScaleFileNoLongerShown();
 
     void writeScaleFileAs (const juce::File& target, const juce::String& name);
     void adoptScaleFile (const juce::File& file, const juce::String& name);

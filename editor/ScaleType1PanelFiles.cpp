@@ -97,6 +97,7 @@ void ScaleType1Panel::menuHandler (int id)
     {
         case saveScaleId:
         {
+            forgetScaleFileNoLongerShown();
             const auto isListed = std::find (userScaleFiles.begin(), userScaleFiles.end(), currentScaleFile) != userScaleFiles.end();
 
             if (! userScaleFiles.empty() && currentScaleFile.isNotEmpty() && isListed)
@@ -192,10 +193,20 @@ void ScaleType1Panel::adoptScaleFile (const juce::File& file, const juce::String
 {
     presetButton.setButtonText (name);
     currentScaleFile = file.getFullPathName();
+    currentScaleFileOffsets = ScaleFile::readOffsets (file).value_or (std::vector<int>());
+}
+
+void ScaleType1Panel::forgetScaleFileNoLongerShown()
+{
+    if (currentScaleFile.isNotEmpty() && ScaleFile::offsetsIn (scaleTree) != currentScaleFileOffsets)
+        currentScaleFile.clear();
 }
 
 void ScaleType1Panel::savePreset (int id)
 {
+    // An "Overwrite" answered late may find another scale shown by now.
+    forgetScaleFileNoLongerShown();
+
     if (id == saveScaleId && currentScaleFile.isNotEmpty())
     {
         // Only the scale file itself is overwritten; when it is gone or cannot be written the save

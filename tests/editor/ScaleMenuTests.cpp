@@ -194,13 +194,13 @@ TEST (ScaleMenu, SaveScaleOffersToOverwriteTheFileTheScaleCameFrom)
     t.panel().scalePresetMenuHandler (ScaleType1Panel::firstUserScaleId + 0);
     EXPECT_EQ (t.panel().currentScaleFile, mine.getFullPathName());
 
-    // Edited, then saved: "Overwrite" writes the file it came from.
-    t.panel().applyScale (major, false);
+    // Put on another root, then saved: "Overwrite" writes the file it came from.
+    t.panel().rootCombo.setSelectedId (5, juce::sendNotificationSync);
     t.panel().menuHandler (ScaleType1Panel::saveScaleId);
     EXPECT_EQ (t.lastMenu(), "1000:Overwrite 1001:Save as new");
     t.answerMenu (ScaleType1Panel::overwriteId);
-    EXPECT_EQ (text (*ScaleFile::readOffsets (mine)), "0 2 4 5 7 9 11");
-    EXPECT_EQ (attributesOf (mine).upToFirstOccurrenceOf (" ", false, false), "sc_presetname=Mine");
+    EXPECT_EQ (text (*ScaleFile::readOffsets (mine)), "0 1 3 4 5 6 7 8 9 10 11");
+    EXPECT_TRUE (attributesOf (mine).startsWith ("sc_presetname=Mine root=4 "));
     EXPECT_EQ (text (*ScaleFile::readOffsets (other)), "0 1 2 3 4 5 6 7 8 9 10 11");
     EXPECT_TRUE (t.chooser->requests.empty());
 
@@ -217,6 +217,75 @@ TEST (ScaleMenu, SaveScaleOffersToOverwriteTheFileTheScaleCameFrom)
     EXPECT_EQ (t.panel().currentScaleFile, "");
     t.panel().menuHandler (ScaleType1Panel::saveScaleId);
     EXPECT_EQ (t.chooser->requests.size(), 2u);
+}
+
+TEST (ScaleMenu, SaveScaleAsksForANameOnceTheShownScaleIsNoLongerTheFiles)
+{
+    MajorOnD t;
+    const auto majorOnD = t.presetFolder.getChildFile ("Major on D.davedade");
+    ASSERT_TRUE (t.p().writeStateFile (majorOnD, "Major on D"));
+
+    const auto mine = writeScaleFile (t.userFile ("Mine.varnexscl"), { { "Z_e2", "0" } });
+    const auto original = bytesOf (mine);
+    t.panel().rescanUserScales();
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> change;
+        const char* shownAfter;
+    };
+
+    const Case cases[] = {
+        { "a preset with another scale loaded", [&] { t.editor().loadPresetFile (majorOnD); }, "Major" },
+        { "a key switched", [&] {
+             auto& key = t.panel().noteButtons[4]; // E, two semitones above the root D
+             key.setToggleState (! key.getToggleState(), juce::dontSendNotification);
+             t.fire (2);
+         },
+          "Chromatic" },
+    };
+
+    for (const auto& c : cases)
+    {
+        // The scale "Mine" is chosen, then the shown scale changes.
+        t.panel().scalePresetMenuHandler (ScaleType1Panel::firstUserScaleId + 0);
+        t.letScaleSettle();
+        t.fire (0);
+        ASSERT_EQ (t.panel().presetButton.getButtonText(), "Mine") << c.what;
+
+        c.change();
+        EXPECT_TRUE (TestEnvironment::pumpMessagesUntil ([&] {
+            return t.panel().presetButton.getButtonText() == c.shownAfter && ! t.panel().isTimerRunning (0) && ! t.panel().isTimerRunning (1);
+        }))
+            << c.what << ": the name shows " << t.panel().presetButton.getButtonText();
+
+        // "Save Scale" asks for a name as "Save Scale as..." does, and "Mine" stays as it was; so
+        // does an "Overwrite" chosen from a pop-up shown before.
+        const auto chooserRequests = t.chooser->requests.size();
+        t.panel().menuHandler (ScaleType1Panel::saveScaleId);
+        EXPECT_TRUE (t.menus.empty()) << c.what << ": " << t.lastMenu();
+        EXPECT_EQ (t.chooser->requests.size(), chooserRequests + 1) << c.what;
+        t.chooser->choose ({});
+
+        t.panel().savePreset (ScaleType1Panel::overwriteId);
+        EXPECT_EQ (t.chooser->requests.size(), chooserRequests + 2) << c.what;
+        t.chooser->choose ({});
+        t.menus.clear();
+
+        EXPECT_TRUE (bytesOf (mine) == original) << c.what;
+    }
+
+    // The file the shown scale was last written to is the one "Save Scale" offers to overwrite.
+    const auto written = t.userFile ("Written.varnexscl");
+    t.saveAs (written);
+    ASSERT_TRUE (TestEnvironment::pumpMessagesUntil ([&t] { return t.listed() == "Mine Written"; }));
+    t.panel().menuHandler (ScaleType1Panel::saveScaleId);
+    EXPECT_EQ (t.lastMenu(), "1000:Overwrite 1001:Save as new");
+    t.panel().rootCombo.setSelectedId (1, juce::sendNotificationSync);
+    t.answerMenu (ScaleType1Panel::overwriteId);
+    EXPECT_TRUE (attributesOf (written).startsWith ("sc_presetname=Written root=0 "));
+    EXPECT_TRUE (bytesOf (mine) == original);
 }
 
 TEST (ScaleMenu, RenameWritesTheNewFileWithTheOldFilesFlagsThenDeletesTheOld)
