@@ -122,9 +122,14 @@ void MirkSeqAudioProcessorEditor::savePreset (int menuId)
         }
     }
 
+    launchSavePresetChooser (chooserStartFolder (p, fileAt (p.currentPresetFolder)));
+}
+
+void MirkSeqAudioProcessorEditor::launchSavePresetChooser (const juce::File& startLocation)
+{
     PlatformSeams::ChooserRequest request;
     request.title = "Save preset as...";
-    request.startLocation = chooserStartFolder (p, fileAt (p.currentPresetFolder));
+    request.startLocation = startLocation;
     request.filePatterns = "*";
     request.flags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
                     | juce::FileBrowserComponent::warnAboutOverwriting;
@@ -143,6 +148,17 @@ void MirkSeqAudioProcessorEditor::savePresetToChosenFile (const juce::File& chos
 
     if (! target.has_value())
         return;
+
+    // A name the platform keeps for a device: the user is told why, and the dialog comes back with
+    // what was typed, to be changed.
+    if (platformServices.deviceNamesReserved && UserFiles::isReservedDeviceName (target->name))
+    {
+        platformServices.tell ("Save Preset", UserFiles::reservedNameMessage (target->name), [safe = SafePointer (this), chosen] {
+            if (safe != nullptr)
+                safe->launchSavePresetChooser (chosen);
+        });
+        return;
+    }
 
     // The chooser asked about the name as typed; with the extension added (or the name cleaned) it
     // may now name another existing preset, which is not replaced without asking.
@@ -170,14 +186,14 @@ void MirkSeqAudioProcessorEditor::saveAsDefault()
         p.writeStateFile (target, "New Preset");
 }
 
-void MirkSeqAudioProcessorEditor::renamePreset()
+void MirkSeqAudioProcessorEditor::renamePreset (const juce::String& typedName)
 {
     const auto current = fileAt (seqProcessorOf (*this).currentPresetPath);
 
     if (! current.existsAsFile())
         return;
 
-    platformServices.askForName (current.getFileNameWithoutExtension(),
+    platformServices.askForName ({ current.getFileNameWithoutExtension(), typedName, presetRenameWindowPosition() },
                                  [safe = SafePointer (this)] (const juce::String& newName) {
                                      if (safe != nullptr)
                                          safe->renamePresetTo (newName);
@@ -188,7 +204,7 @@ void MirkSeqAudioProcessorEditor::renamePresetTo (const juce::String& newName)
 {
     auto& p = seqProcessorOf (*this);
     const auto oldFile = fileAt (p.currentPresetPath);
-    const auto plan = UserFiles::planRename (oldFile, newName);
+    const auto plan = UserFiles::planRename (oldFile, newName, platformServices.deviceNamesReserved);
     const auto name = plan.name;
     const auto writeState = [&p, name] (const juce::File& target) { return p.writeStateFile (target, name); };
 
@@ -220,6 +236,14 @@ void MirkSeqAudioProcessorEditor::renamePresetTo (const juce::String& newName)
 
         case UserFiles::RenamePlan::toNewName:
             moveCurrentPresetTo (p, oldFile, plan.newFile, name);
+            break;
+
+        case UserFiles::RenamePlan::reservedName:
+            // Told why, then asked again with what was typed, to be changed.
+            platformServices.tell ("Rename Preset", UserFiles::reservedNameMessage (name), [safe = SafePointer (this), newName] {
+                if (safe != nullptr)
+                    safe->renamePreset (newName);
+            });
             break;
 
         case UserFiles::RenamePlan::refused:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PlatformSeams.h"
+#include "UserFiles.h"
 
 #include "core/GlobalData.h"
 #include "lookandfeel/AnimatedControls.h"
@@ -82,7 +83,9 @@ public:
     void savePreset (int id);
     void saveScaleFileAs (const juce::File& chosen); // the save-as chooser's handler
     void openOverWritePresetWndw();
-    void renamePreset();
+
+    /** Asks for the shown user scale's new name; typedName: what the field starts with. */
+    void renamePreset (const juce::String& typedName = {});
     void renameScaleFile (juce::String newName, int index);
 
     /** The scale file element of the shown scale under a name: root, root shift and the twelve
@@ -169,6 +172,9 @@ public:
     juce::UndoManager& undoManager;
 
 private:
+    /** The user scale folder while a save-as dialog that needed it made is open. */
+    UserFiles::FolderForDialog folderForDialog;
+
     MirkSeqAudioProcessorEditor* findEditor() const;
     MirkSeqAudioProcessor* findProcessor() const;
 
@@ -184,6 +190,9 @@ private:
 
     /** Lets go of the current scale file when the scale shown is no longer the file's. */
     void forgetScaleFileNoLongerShown();
+
+    /** The save-as chooser, starting at a folder, or at a file whose name it shows. */
+    void launchSaveScaleChooser (const juce::File& startLocation);
 
     void writeScaleFileAs (const juce::File& target, const juce::String& name);
     void adoptScaleFile (const juce::File& file, const juce::String& name);
