@@ -422,7 +422,9 @@ run_scenario() {
     run_dir="$work/$platform/$scenario_name"
     rm -rf "$run_dir"
     mkdir -p "$run_dir" "$screenshots/$platform"
-    rm -f "$screenshots/$platform/$scenario_name"-*.png
+    # Only this scenario's own pictures: a pattern would also take those of a scenario whose name
+    # starts with this one's (preset-next and preset-next-broken).
+    for name in "${shots[@]}"; do rm -f "$(screenshot_file "$name")"; done
     out="$run_dir/out.txt"
     err="$run_dir/err.txt"
 
