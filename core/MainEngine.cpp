@@ -247,6 +247,10 @@ void MainEngine::processStopped (juce::MidiBuffer& out, int numSamples)
         addNoteOff (out, note, note.noteNumber, juce::jmax (numSamples - 1, 0), numSamples);
 
     heldNotes.clear();
+
+    // Everything has ended: a release asked for meanwhile (a new preset while the transport
+    // stands) is done, and must not wait to cut the first note of the next start.
+    releaseAllRequested.store (false);
 }
 
 void MainEngine::processPlaying (juce::MidiBuffer& out, double ppq, double bpm, int startSample, int numSamples)

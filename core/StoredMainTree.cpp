@@ -124,11 +124,27 @@ namespace StoredMainTree
                 stored.setProperty (SeqIds::generalLaneLength, 15, nullptr);
         }
 
+        /** What a main tree without a root ("Z_d") or a scale order ("Z_b") plays: C, with the
+            scale before the transposition (combo ids 1). */
+        struct ScaleSettingDefault
+        {
+            const char* id;
+            int value;
+        };
+
+        constexpr ScaleSettingDefault rootDefault { SeqIds::scaleRoot, 1 }, transposeOrderDefault { SeqIds::transposeOrder, 1 };
+
         /** What the loader adds to the main tree once it holds the stored one. */
         void completeLoadedMainTree (juce::ValueTree& tree)
         {
             if (! tree.hasProperty (SeqIds::currentPattern))
                 tree.setProperty (SeqIds::currentPattern, 0, nullptr);
+
+            // The tree holds them as they play: the boxes bound to them then show what plays (a
+            // box bound to a missing property shows nothing and writes 0), and a save writes it.
+            for (const auto& setting : { rootDefault, transposeOrderDefault })
+                if (! tree.hasProperty (setting.id))
+                    tree.setProperty (setting.id, setting.value, nullptr);
 
             if (! tree.hasProperty (SeqIds::globalTranspose))
                 tree.setProperty (SeqIds::globalTranspose, 12, nullptr);
@@ -285,16 +301,10 @@ namespace StoredMainTree
         {
             if (liveScale != nullptr && liveScale->locked)
             {
-                // Exactly as they live, missing ones included (they read as their defaults), so
-                // that a state saved, loaded under the lock and saved again keeps its bytes.
-                for (const auto& [id, live] : { std::pair { SeqIds::scaleRoot, liveScale->root },
-                                                std::pair { SeqIds::transposeOrder, liveScale->transposeOrder } })
-                {
-                    if (live.isVoid())
-                        stored.removeProperty (id, nullptr);
-                    else
-                        stored.setProperty (id, live, nullptr);
-                }
+                // As they live; missing ones as they play.
+                for (const auto& [setting, live] : { std::pair { rootDefault, liveScale->root },
+                                                     std::pair { transposeOrderDefault, liveScale->transposeOrder } })
+                    stored.setProperty (setting.id, live.isVoid() ? juce::var (setting.value) : live, nullptr);
             }
 
             if (version < firstVersionWithLiveLanesInSnapshots)

@@ -50,6 +50,23 @@ namespace
                           });
     }
 
+    /** Where a preset chooser starts: the preferred folder while it is there, else the preset
+        folder, made now when it is missing. A dialog given a missing folder opens one level up,
+        with the folder's name as the file name: a new user's first preset would land beside the
+        preset folder, where neither the menu nor navigation finds it. */
+    juce::File chooserStartFolder (MirkSeqAudioProcessor& p, const juce::File& preferred)
+    {
+        if (preferred.isDirectory())
+            return preferred;
+
+        const auto presetFolder = fileAt (p.presetFolder.toString());
+
+        if (presetFolder != juce::File() && ! presetFolder.exists())
+            presetFolder.createDirectory();
+
+        return presetFolder;
+    }
+
     juce::PopupMenu::Options menuOptionsFor (juce::TextButton& button)
     {
         return juce::PopupMenu::Options()
@@ -64,7 +81,7 @@ namespace
 //==============================================================================
 // Files
 
-void MirkSeqAudioProcessorEditor::loadPresetFile (const juce::File& file)
+bool MirkSeqAudioProcessorEditor::loadPresetFile (const juce::File& file)
 {
     auto& p = seqProcessorOf (*this);
 
@@ -73,12 +90,13 @@ void MirkSeqAudioProcessorEditor::loadPresetFile (const juce::File& file)
     const auto element = StateXml::readFile (file);
 
     if (element == nullptr || ! element->getTagName().equalsIgnoreCase (p.stateTag))
-        return;
+        return false;
 
     p.loadStateFromXml (element.get(), file.getFileNameWithoutExtension());
 
     // The file's name, not the "pname" inside it, is the name shown.
     adoptPresetFile (p, file);
+    return true;
 }
 
 void MirkSeqAudioProcessorEditor::savePreset (int menuId)
@@ -104,11 +122,14 @@ void MirkSeqAudioProcessorEditor::savePreset (int menuId)
         }
     }
 
-    const auto currentFolder = fileAt (p.currentPresetFolder);
+    launchSavePresetChooser (chooserStartFolder (p, fileAt (p.currentPresetFolder)));
+}
 
+void MirkSeqAudioProcessorEditor::launchSavePresetChooser (const juce::File& startLocation)
+{
     PlatformSeams::ChooserRequest request;
     request.title = "Save preset as...";
-    request.startLocation = currentFolder != juce::File() ? currentFolder : fileAt (p.presetFolder.toString());
+    request.startLocation = startLocation;
     request.filePatterns = "*";
     request.flags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
                     | juce::FileBrowserComponent::warnAboutOverwriting;
@@ -127,6 +148,17 @@ void MirkSeqAudioProcessorEditor::savePresetToChosenFile (const juce::File& chos
 
     if (! target.has_value())
         return;
+
+    // A name the platform keeps for a device: the user is told why, and the dialog comes back with
+    // what was typed, to be changed.
+    if (platformServices.deviceNamesReserved && UserFiles::isReservedDeviceName (target->name))
+    {
+        platformServices.tell ("Save Preset", UserFiles::reservedNameMessage (target->name), [safe = SafePointer (this), chosen] {
+            if (safe != nullptr)
+                safe->launchSavePresetChooser (chosen);
+        });
+        return;
+    }
 
     // The chooser asked about the name as typed; with the extension added (or the name cleaned) it
     // may now name another existing preset, which is not replaced without asking.
@@ -154,14 +186,14 @@ void MirkSeqAudioProcessorEditor::saveAsDefault()
         p.writeStateFile (target, "New Preset");
 }
 
-void MirkSeqAudioProcessorEditor::renamePreset()
+void MirkSeqAudioProcessorEditor::renamePreset (const juce::String& typedName)
 {
     const auto current = fileAt (seqProcessorOf (*this).currentPresetPath);
 
     if (! current.existsAsFile())
         return;
 
-    platformServices.askForName (current.getFileNameWithoutExtension(),
+    platformServices.askForName ({ current.getFileNameWithoutExtension(), typedName, presetRenameWindowPosition() },
                                  [safe = SafePointer (this)] (const juce::String& newName) {
                                      if (safe != nullptr)
                                          safe->renamePresetTo (newName);
@@ -172,7 +204,7 @@ void MirkSeqAudioProcessorEditor::renamePresetTo (const juce::String& newName)
 {
     auto& p = seqProcessorOf (*this);
     const auto oldFile = fileAt (p.currentPresetPath);
-    const auto plan = UserFiles::planRename (oldFile, newName);
+    const auto plan = UserFiles::planRename (oldFile, newName, platformServices.deviceNamesReserved);
     const auto name = plan.name;
     const auto writeState = [&p, name] (const juce::File& target) { return p.writeStateFile (target, name); };
 
@@ -206,6 +238,14 @@ void MirkSeqAudioProcessorEditor::renamePresetTo (const juce::String& newName)
             moveCurrentPresetTo (p, oldFile, plan.newFile, name);
             break;
 
+        case UserFiles::RenamePlan::reservedName:
+            // Told why, then asked again with what was typed, to be changed.
+            platformServices.tell ("Rename Preset", UserFiles::reservedNameMessage (name), [safe = SafePointer (this), newName] {
+                if (safe != nullptr)
+                    safe->renamePreset (newName);
+            });
+            break;
+
         case UserFiles::RenamePlan::refused:
             break;
     }
@@ -237,7 +277,7 @@ juce::PopupMenu MirkSeqAudioProcessorEditor::buildPresetFolderMenu (const juce::
 
     juce::PopupMenu menu;
     PresetFolderScan (seqProcessorOf (*this).presetExtension)
-        .scan (fileAt (folder), currentPath, true, menu, presetFiles, presetTicked);
+        .scan (fileAt (folder), currentPath, menu, presetFiles, presetTicked);
     return menu;
 }
 
@@ -315,7 +355,7 @@ void MirkSeqAudioProcessorEditor::menuHandler (int itemId)
             const auto current = fileAt (p.currentPresetPath);
 
             PlatformSeams::ChooserRequest request;
-            request.startLocation = current != juce::File() ? current.getParentDirectory() : fileAt (p.presetFolder.toString());
+            request.startLocation = chooserStartFolder (p, current != juce::File() ? current.getParentDirectory() : juce::File());
             request.filePatterns = p.presetWildcard;
             request.flags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
 
@@ -344,34 +384,37 @@ void MirkSeqAudioProcessorEditor::menuHandler (int itemId)
 void MirkSeqAudioProcessorEditor::navigatePreset (bool next)
 {
     auto& p = seqProcessorOf (*this);
-    const auto index = findAdjacentPresetIndex (next, p.currentPresetPath, p.presetFolder.toString(), p.getPresetName());
+    const auto path = p.currentPresetPath;
+    const auto name = p.getPresetName();
+    auto index = findAdjacentPresetIndex (next, path, p.presetFolder.toString(), name);
+    const auto count = presetFiles.size();
+    const auto current = PresetFolderScan::currentIndex (presetFiles, path, name);
 
-    if (index >= 1 && index <= presetFiles.size())
-        loadPresetByIndex (index);
+    // A file that cannot be loaded (empty, not a state) is stepped over in the same direction;
+    // only when no other preset loads does navigation stay where it is.
+    for (int tried = 0; tried < count && index >= 1 && index <= count && index != current; ++tried)
+    {
+        if (loadPresetByIndex (index))
+            return;
+
+        index = PresetFolderScan::wrappedStep (next, index, count);
+    }
 }
 
 int MirkSeqAudioProcessorEditor::findAdjacentPresetIndex (bool next, const juce::String& path, const juce::String& folder,
                                                           const juce::String& name)
 {
-    presetFiles.clear();
-    presetTicked = false;
-
-    // Navigation steps through the sub-folders only; files lying directly in the preset folder
-    // are in the menu but not in this list.
-    juce::PopupMenu unused;
-    PresetFolderScan (seqProcessorOf (*this).presetExtension)
-        .scan (fileAt (folder), path, false, unused, presetFiles, presetTicked);
-
+    // In the preset menu's order, the presets lying in the preset folder itself included.
+    buildPresetFolderMenu (folder, path);
     return PresetFolderScan::adjacentIndex (next, presetFiles, path, name);
 }
 
-void MirkSeqAudioProcessorEditor::loadPresetByIndex (int index)
+bool MirkSeqAudioProcessorEditor::loadPresetByIndex (int index)
 {
     const auto path = findPresetFileByIndex (index, seqProcessorOf (*this).presetFolder.toString());
     const auto file = fileAt (path);
 
-    if (file.existsAsFile())
-        loadPresetFile (file);
+    return file.existsAsFile() && loadPresetFile (file);
 }
 
 juce::String MirkSeqAudioProcessorEditor::findPresetFileByIndex (int index, const juce::String& folder)

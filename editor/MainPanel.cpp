@@ -253,6 +253,14 @@ void MainPanel::checkLaneLengths()
         differ = differ || (int) row->rightPanel.stepSizeSlider.getValue() != first;
 
     glbSizeKnob.setLengthsDiffer (differ);
+
+    // Lanes that agree show their length on the knob, however they came to agree (the knob, the
+    // rows one by one, undo, a load). Not while the knob is being turned or its turn has still to
+    // reach the rows: that would take the knob back from under the user's hand.
+    const auto knobBusy = isTimerRunning (allLaneLengthsTimer) || glbSizeKnob.isMouseButtonDown();
+
+    if (! differ && ! knobBusy && (int) glbSizeKnob.getValue() != first)
+        glbSizeKnob.setValue ((double) first, juce::dontSendNotification);
 }
 
 void MainPanel::shiftAllLanes (int direction)

@@ -76,8 +76,8 @@ MirkSeqAudioProcessorEditor::MirkSeqAudioProcessorEditor (MirkSeqAudioProcessor&
                 bottom->scalePanel.type1Panel.initializeScale();
     };
 
-    platformServices.askForName = [this] (const juce::String&, std::function<void (const juce::String&)> onName) {
-        openRenameWindow (std::move (onName));
+    platformServices.askForName = [this] (const PlatformSeams::NameRequest& request, std::function<void (const juce::String&)> onName) {
+        openRenameWindow (std::move (onName), request.screenPosition, request.typedName);
     };
 
     juce::Timer::callAfterDelay (startUndoRefreshDelayMs, [safe = juce::Component::SafePointer (this)] {
@@ -426,7 +426,8 @@ void MirkSeqAudioProcessorEditor::closeGlbSizePopPanel()
     }
 }
 
-void MirkSeqAudioProcessorEditor::openRenameWindow (std::function<void (const juce::String&)> onName)
+void MirkSeqAudioProcessorEditor::openRenameWindow (std::function<void (const juce::String&)> onName, juce::Point<int> screenPosition,
+                                                    const juce::String& typedName)
 {
     // The dialog is a window of its own, which the framework cannot place without a display (it
     // would crash); without one there is nobody to answer it anyway.
@@ -436,7 +437,8 @@ void MirkSeqAudioProcessorEditor::openRenameWindow (std::function<void (const ju
     // One dialog at a time: a new request replaces one still open, whose answer is then dropped.
     renameWindow = std::make_unique<RenameWindow>();
     renameWindow->setOpaque (false);
-    renameWindow->setBounds (getScreenX() + 550, getScreenY() + 60, RenameWindow::width, RenameWindow::height);
+    renameWindow->setBounds (screenPosition.x, screenPosition.y, RenameWindow::width, RenameWindow::height);
+    renameWindow->textEditor.setText (typedName, false);
 
     auto* window = renameWindow.get();
     window->enterModalState (true, juce::ModalCallbackFunction::create ([safe = SafePointer (this), window, onName] (int result) {

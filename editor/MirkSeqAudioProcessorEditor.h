@@ -95,8 +95,13 @@ public:
     void openGlbSizePopPanel() override;
     void closeGlbSizePopPanel();
 
-    /** Asks for a new preset name in the rename dialog; onName runs only for a confirmed name. */
-    void openRenameWindow (std::function<void (const juce::String& newName)> onName);
+    /** Asks for a new name in the rename dialog, its top left at screenPosition and its field
+        holding typedName; onName runs only for a confirmed name. */
+    void openRenameWindow (std::function<void (const juce::String& newName)> onName, juce::Point<int> screenPosition,
+                           const juce::String& typedName = {});
+
+    /** Where the preset rename dialog opens: over the top bar, at the editor's top left + (550, 60). */
+    juce::Point<int> presetRenameWindowPosition() const { return getScreenPosition() + juce::Point<int> (550, 60); }
     RenameWindow* getRenameWindow() const noexcept { return renameWindow.get(); }
 
     // What the panels ask of the editor.
@@ -107,18 +112,21 @@ public:
 
     //==============================================================================
     // Presets: files, menus and navigation (EditorPresets.cpp).
-    void loadPresetFile (const juce::File& file);
+    /** False when the file is no preset that could be loaded (nothing changed then). */
+    bool loadPresetFile (const juce::File& file);
     void savePreset (int menuId);
     void savePresetToChosenFile (const juce::File& chosen); // the save-as chooser's handler
     void saveAsDefault();
-    void renamePreset();
+
+    /** Asks for the current preset's new name; typedName: what the field starts with. */
+    void renamePreset (const juce::String& typedName = {});
     void renamePresetTo (const juce::String& newName);
     void openGlobalMenu (juce::TextButton* button);
     void openPresetMenu (juce::TextButton* button);
     void menuHandler (int itemId);
     void navigatePreset (bool next);
     int findAdjacentPresetIndex (bool next, const juce::String& path, const juce::String& folder, const juce::String& name);
-    void loadPresetByIndex (int index);
+    bool loadPresetByIndex (int index);
     juce::String findPresetFileByIndex (int index, const juce::String& folder);
     juce::PopupMenu buildPresetActionMenu() const;
     juce::PopupMenu buildPresetFolderMenu (const juce::String& folder, const juce::String& currentPath);
@@ -157,6 +165,9 @@ public:
     MirkSeqAudioProcessor& seqProcessor;
 
 private:
+    /** The save-as chooser, starting at a folder, or at a file whose name it shows. */
+    void launchSavePresetChooser (const juce::File& startLocation);
+
     void setUpHostResizing();
     void setLimitsForLogicalHeight (int logicalHeight);
     void showBackdrop();

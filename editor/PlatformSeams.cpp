@@ -82,9 +82,9 @@ namespace PlatformSeams
     //==============================================================================
     NameRequester alertWindowNameRequester (const juce::String& title)
     {
-        return [title] (const juce::String& currentName, std::function<void (const juce::String&)> onName) {
+        return [title] (const NameRequest& request, std::function<void (const juce::String&)> onName) {
             auto* window = new juce::AlertWindow (title, {}, juce::MessageBoxIconType::NoIcon);
-            window->addTextEditor ("name", currentName);
+            window->addTextEditor ("name", request.typedName.isNotEmpty() ? request.typedName : request.currentName);
             window->addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey));
             window->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
 
@@ -109,6 +109,21 @@ namespace PlatformSeams
                                           [onAnswer] (int result) {
                                               if (onAnswer != nullptr)
                                                   onAnswer (result == 1);
+                                          });
+        };
+    }
+
+    Notifier alertWindowNotifier()
+    {
+        return [] (const juce::String& title, const juce::String& message, std::function<void()> onClosed) {
+            juce::AlertWindow::showAsync (juce::MessageBoxOptions()
+                                              .withIconType (juce::MessageBoxIconType::WarningIcon)
+                                              .withTitle (title)
+                                              .withMessage (message)
+                                              .withButton ("OK"),
+                                          [onClosed] (int) {
+                                              if (onClosed != nullptr)
+                                                  onClosed();
                                           });
         };
     }

@@ -76,13 +76,23 @@ namespace PlatformSeams
         juce::SharedResourcePointer<Reaper> reaper;
     };
 
-    /** Asks for a name, showing the current one; calls back only when the user confirmed a name. */
-    using NameRequester = std::function<void (const juce::String& currentName,
-                                              std::function<void (const juce::String& newName)> onName)>;
+    /** What a name dialog is asked for. */
+    struct NameRequest
+    {
+        juce::String currentName;
+        juce::String typedName;          // what the field starts with: a name typed before and refused
+        juce::Point<int> screenPosition; // where the dialog's top left goes, beside what is renamed
+    };
+
+    /** Asks for a name; calls back only when the user confirmed a name. */
+    using NameRequester = std::function<void (const NameRequest& request, std::function<void (const juce::String& newName)> onName)>;
 
     /** Asks a question with a confirming and a cancelling answer; calls back with the answer. */
     using Confirmer = std::function<void (const juce::String& title, const juce::String& message,
                                           const juce::String& confirmText, std::function<void (bool confirmed)> onAnswer)>;
+
+    /** Tells the user something, with one button that closes it; onClosed runs once it is closed. */
+    using Notifier = std::function<void (const juce::String& title, const juce::String& message, std::function<void()> onClosed)>;
 
     /** A simple name dialog drawn by the current look; used until a dialog of the editor's own is
         handed in. */
@@ -91,6 +101,15 @@ namespace PlatformSeams
     /** A question box drawn by the current look. */
     Confirmer alertWindowConfirmer();
 
+    /** A message box drawn by the current look. */
+    Notifier alertWindowNotifier();
+
+#if JUCE_WINDOWS
+    constexpr bool platformReservesDeviceNames = true;
+#else
+    constexpr bool platformReservesDeviceNames = false;
+#endif
+
     /** The set an editor holds; each member can be replaced. */
     struct Services
     {
@@ -98,5 +117,10 @@ namespace PlatformSeams
         std::unique_ptr<FolderOpener> folderOpener = std::make_unique<SystemFolderOpener>();
         NameRequester askForName = alertWindowNameRequester ("Rename Preset");
         Confirmer confirm = alertWindowConfirmer();
+        Notifier tell = alertWindowNotifier();
+
+        /** Whether the file system refuses the device names of Windows ("Con", "Aux", "Com1" ...)
+            as file names: on Windows only. */
+        bool deviceNamesReserved = platformReservesDeviceNames;
     };
 }

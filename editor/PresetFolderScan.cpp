@@ -51,14 +51,14 @@ bool PresetFolderScan::isPresetFile (const juce::File& file) const
     return file.getFileName().endsWithIgnoreCase (extension) && file.existsAsFile();
 }
 
-void PresetFolderScan::scan (const juce::File& folder, const juce::String& currentPath, bool includeOwnFiles,
-                             juce::PopupMenu& menu, juce::StringArray& files, bool& ticked) const
+void PresetFolderScan::scan (const juce::File& folder, const juce::String& currentPath, juce::PopupMenu& menu,
+                             juce::StringArray& files, bool& ticked) const
 {
     if (! juce::File::isAbsolutePath (folder.getFullPathName()) || ! folder.isDirectory())
         return;
 
     juce::StringArray enclosing { realLocationOf (folder) };
-    scanFolder (folder, 0, enclosing, currentPath, includeOwnFiles, menu, files, ticked);
+    scanFolder (folder, 0, enclosing, currentPath, menu, files, ticked);
 }
 
 juce::StringArray PresetFolderScan::listFiles (const juce::File& folder) const
@@ -66,13 +66,12 @@ juce::StringArray PresetFolderScan::listFiles (const juce::File& folder) const
     juce::PopupMenu unused;
     juce::StringArray files;
     bool ticked = false;
-    scan (folder, {}, true, unused, files, ticked);
+    scan (folder, {}, unused, files, ticked);
     return files;
 }
 
 void PresetFolderScan::scanFolder (const juce::File& folder, int depth, juce::StringArray& enclosing,
-                                   const juce::String& currentPath, bool includeOwnFiles,
-                                   juce::PopupMenu& menu, juce::StringArray& files, bool& ticked) const
+                                   const juce::String& currentPath, juce::PopupMenu& menu, juce::StringArray& files, bool& ticked) const
 {
     if (depth < maxFolderDepth)
     {
@@ -86,60 +85,61 @@ void PresetFolderScan::scanFolder (const juce::File& folder, int depth, juce::St
 
             enclosing.add (location);
             juce::PopupMenu subMenu;
-            scanFolder (subFolder, depth + 1, enclosing, currentPath, true, subMenu, files, ticked);
+            scanFolder (subFolder, depth + 1, enclosing, currentPath, subMenu, files, ticked);
             menu.addSubMenu (subFolder.getFileName(), subMenu);
             enclosing.remove (enclosing.size() - 1);
         }
     }
 
-    if (includeOwnFiles)
+    for (const auto& file : childrenOf (folder, juce::File::findFiles))
     {
-        for (const auto& file : childrenOf (folder, juce::File::findFiles))
-        {
-            if (! isPresetFile (file))
-                continue;
+        if (! isPresetFile (file))
+            continue;
 
-            const auto path = file.getFullPathName();
-            const auto tick = ! ticked && path == currentPath;
-            ticked = ticked || tick;
+        const auto path = file.getFullPathName();
+        const auto tick = ! ticked && path == currentPath;
+        ticked = ticked || tick;
 
-            files.add (path);
-            menu.addItem (files.size(), file.getFileNameWithoutExtension(), true, tick);
-        }
+        files.add (path);
+        menu.addItem (files.size(), file.getFileNameWithoutExtension(), true, tick);
     }
+}
+
+int PresetFolderScan::currentIndex (const juce::StringArray& list, const juce::String& path, const juce::String& name)
+{
+    if (path.isNotEmpty())
+        return list.indexOf (path) + 1;
+
+    if (name.isEmpty())
+        return 0;
+
+    for (int i = 0; i < list.size(); ++i)
+        if (juce::File (list[i]).getFileNameWithoutExtension() == name)
+            return i + 1;
+
+    return 0;
+}
+
+int PresetFolderScan::wrappedStep (bool next, int index, int count)
+{
+    if (count <= 0)
+        return 0;
+
+    return next ? index % count + 1 : (index + count - 2) % count + 1;
 }
 
 int PresetFolderScan::adjacentIndex (bool next, const juce::StringArray& list, const juce::String& path, const juce::String& name)
 {
-    auto current = path;
-
-    if (current.isEmpty() && name.isNotEmpty())
-    {
-        for (const auto& entry : list)
-        {
-            if (juce::File (entry).getFileNameWithoutExtension() == name)
-            {
-                current = entry;
-                break;
-            }
-        }
-    }
-
     const auto count = list.size();
-
-    if (current.isEmpty())
-        return next ? 1 : count;
+    const auto current = currentIndex (list, path, name);
 
     if (count == 0)
         return 0;
 
-    auto n = list.indexOf (current);
+    // Without a current preset, or with one that is not in the list (as if after the last), next
+    // gives the first and previous the last.
+    if (current == 0)
+        return next ? 1 : count;
 
-    if (n < 0)
-        n = count;
-
-    if (next)
-        return n + 1 <= count - 1 ? n + 2 : 1;
-
-    return n >= 1 ? n : count;
+    return wrappedStep (next, current, count);
 }

@@ -22,10 +22,9 @@ public:
 
     /** Scans folder and fills menu and files (both are appended to). The first file whose full path
         equals currentPath exactly is ticked, unless ticked is already set; ticked tells whether an
-        item is ticked. With includeOwnFiles false the files lying directly in folder are left out
-        (its sub-folders are still scanned in full). */
-    void scan (const juce::File& folder, const juce::String& currentPath, bool includeOwnFiles,
-               juce::PopupMenu& menu, juce::StringArray& files, bool& ticked) const;
+        item is ticked. */
+    void scan (const juce::File& folder, const juce::String& currentPath, juce::PopupMenu& menu, juce::StringArray& files,
+               bool& ticked) const;
 
     /** The files below folder in the same order, without a menu. */
     juce::StringArray listFiles (const juce::File& folder) const;
@@ -35,12 +34,19 @@ public:
     /** The 1-based index of the preset after (next) or before the current one in list, wrapping
         around; the current one is path, or, when path is empty, the first entry whose name (file
         name without extension) equals name exactly. With no current one, next gives the first and
-        previous the last. 0 when the list is empty and there is a current path. */
+        previous the last. 0 when the list is empty. */
     static int adjacentIndex (bool next, const juce::StringArray& list, const juce::String& path, const juce::String& name);
+
+    /** The 1-based index of the current preset in list, found as adjacentIndex finds it; 0 when
+        it is not in the list. */
+    static int currentIndex (const juce::StringArray& list, const juce::String& path, const juce::String& name);
+
+    /** The index after (next) or before index in a list of count entries, wrapping around. */
+    static int wrappedStep (bool next, int index, int count);
 
 private:
     void scanFolder (const juce::File& folder, int depth, juce::StringArray& enclosing, const juce::String& currentPath,
-                     bool includeOwnFiles, juce::PopupMenu& menu, juce::StringArray& files, bool& ticked) const;
+                     juce::PopupMenu& menu, juce::StringArray& files, bool& ticked) const;
 
     juce::String extension;
 };

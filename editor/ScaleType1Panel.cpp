@@ -315,10 +315,13 @@ void ScaleType1Panel::attachScaleTree (juce::ValueTree tree)
 
 void ScaleType1Panel::selectScale (int index, bool user)
 {
-    if (user)
-        currentScaleFile = juce::isPositiveAndBelow (index, (int) userScaleFiles.size()) ? userScaleFiles[(size_t) index] : juce::String();
-    else
-        currentScaleFile.clear(); // the shown scale no longer comes from a file
+    currentScaleFile.clear(); // a built-in scale comes from no file
+
+    if (user && juce::isPositiveAndBelow (index, (int) userScaleFiles.size()) && index < (int) userScaleIntervals.size())
+    {
+        currentScaleFile = userScaleFiles[(size_t) index];
+        currentScaleFileOffsets = userScaleIntervals[(size_t) index];
+    }
 
     const auto& entry = scaleIntervals[(size_t) juce::jlimit (0, numBuiltInScales - 1, index)];
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PlatformSeams.h"
+#include "UserFiles.h"
 
 #include "core/GlobalData.h"
 #include "lookandfeel/AnimatedControls.h"
@@ -82,7 +83,9 @@ public:
     void savePreset (int id);
     void saveScaleFileAs (const juce::File& chosen); // the save-as chooser's handler
     void openOverWritePresetWndw();
-    void renamePreset();
+
+    /** Asks for the shown user scale's new name; typedName: what the field starts with. */
+    void renamePreset (const juce::String& typedName = {});
     void renameScaleFile (juce::String newName, int index);
 
     /** The scale file element of the shown scale under a name: root, root shift and the twelve
@@ -161,11 +164,17 @@ public:
     juce::String userScaleFolder;
 
     /** The user scale file the shown scale was chosen from or last written to ("Save Scale"
-        offers to overwrite it); empty when there is none. */
+        offers to overwrite it); empty when there is none. It stands only while the scale shown is
+        the file's scale (currentScaleFileOffsets): a load or an edit that changes the scale lets
+        go of it, so that no file is ever overwritten with another scale. */
     juce::String currentScaleFile;
+    std::vector<int> currentScaleFileOffsets;
     juce::UndoManager& undoManager;
 
 private:
+    /** The user scale folder while a save-as dialog that needed it made is open. */
+    UserFiles::FolderForDialog folderForDialog;
+
     MirkSeqAudioProcessorEditor* findEditor() const;
     MirkSeqAudioProcessor* findProcessor() const;
 
@@ -178,6 +187,12 @@ private:
     void bindScaleLock();
     void writeFlag (const juce::Identifier& id, int value);
     void startTimerThroughEditor (int timerId, int intervalMs);
+
+    /** Lets go of the current scale file when the scale shown is no longer the file's. */
+    void forgetScaleFileNoLongerShown();
+
+    /** The save-as chooser, starting at a folder, or at a file whose name it shows. */
+    void launchSaveScaleChooser (const juce::File& startLocation);
 
     void writeScaleFileAs (const juce::File& target, const juce::String& name);
     void adoptScaleFile (const juce::File& file, const juce::String& name);

@@ -97,6 +97,7 @@ void ScaleType1Panel::menuHandler (int id)
     {
         case saveScaleId:
         {
+            forgetScaleFileNoLongerShown();
             const auto isListed = std::find (userScaleFiles.begin(), userScaleFiles.end(), currentScaleFile) != userScaleFiles.end();
 
             if (! userScaleFiles.empty() && currentScaleFile.isNotEmpty() && isListed)
@@ -192,10 +193,20 @@ void ScaleType1Panel::adoptScaleFile (const juce::File& file, const juce::String
 {
     presetButton.setButtonText (name);
     currentScaleFile = file.getFullPathName();
+    currentScaleFileOffsets = ScaleFile::readOffsets (file).value_or (std::vector<int>());
+}
+
+void ScaleType1Panel::forgetScaleFileNoLongerShown()
+{
+    if (currentScaleFile.isNotEmpty() && ScaleFile::offsetsIn (scaleTree) != currentScaleFileOffsets)
+        currentScaleFile.clear();
 }
 
 void ScaleType1Panel::savePreset (int id)
 {
+    // An "Overwrite" answered late may find another scale shown by now.
+    forgetScaleFileNoLongerShown();
+
     if (id == saveScaleId && currentScaleFile.isNotEmpty())
     {
         // Only the scale file itself is overwritten; when it is gone or cannot be written the save
@@ -211,21 +222,25 @@ void ScaleType1Panel::savePreset (int id)
         }
     }
 
+    launchSaveScaleChooser (UserFiles::fileAt (userScaleFolder));
+}
+
+void ScaleType1Panel::launchSaveScaleChooser (const juce::File& startLocation)
+{
     const auto folder = UserFiles::fileAt (userScaleFolder);
 
     if (folder == juce::File())
         return;
 
-    // A fresh install has no scale folder yet: the first save makes it.
-    if (! folder.exists())
-        folder.createDirectory();
-
-    if (! folder.exists())
+    // A fresh install has no scale folder yet. The dialog opens inside it only while it is there
+    // (given a missing folder it opens one level up), so it is made for the dialog, and taken away
+    // again when the dialog ends without a scale saved into it.
+    if (! folderForDialog.make (folder))
         return;
 
     PlatformSeams::ChooserRequest request;
     request.title = "save preset as...";
-    request.startLocation = folder;
+    request.startLocation = startLocation;
     request.filePatterns = "*" + scaleFileExtension;
     request.flags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
                     | juce::FileBrowserComponent::warnAboutOverwriting;
@@ -240,6 +255,21 @@ void ScaleType1Panel::saveScaleFileAs (const juce::File& chosen)
 {
     // The folder is the one the user chose; only the name is made fit for a file.
     const auto target = UserFiles::saveAsTarget (chosen, scaleFileExtension);
+
+    // A name the platform keeps for a device: the user is told why, and the dialog comes back with
+    // what was typed, to be changed.
+    if (target.has_value() && services().deviceNamesReserved && UserFiles::isReservedDeviceName (target->name))
+    {
+        services().tell ("Save Scale", UserFiles::reservedNameMessage (target->name), [safe = SafePanel (this), chosen] {
+            if (safe != nullptr)
+                safe->launchSaveScaleChooser (chosen);
+        });
+        return;
+    }
+
+    // From here on the dialog is over: a scale folder made for it goes unless a scale went into it
+    // (a replacement still to be confirmed has its file there already).
+    const juce::ScopeGuard dialogOver { [this] { folderForDialog.takeAwayIfEmpty(); } };
 
     if (! target.has_value())
         return;
@@ -270,7 +300,7 @@ void ScaleType1Panel::writeScaleFileAs (const juce::File& target, const juce::St
 //==============================================================================
 // Renaming
 
-void ScaleType1Panel::renamePreset()
+void ScaleType1Panel::renamePreset (const juce::String& typedName)
 {
     const auto name = presetButton.getButtonText();
     const auto last = std::find (userScaleNames.rbegin(), userScaleNames.rend(), name);
@@ -284,7 +314,10 @@ void ScaleType1Panel::renamePreset()
     if (! UserFiles::fileAt (path).existsAsFile())
         return;
 
-    services().askForName (name, [safe = SafePanel (this), path] (const juce::String& newName) {
+    // Beside the scale section, not over the top bar where the preset dialog opens.
+    const PlatformSeams::NameRequest request { name, typedName, getScreenPosition() + juce::Point<int> (150, -40) };
+
+    services().askForName (request, [safe = SafePanel (this), path] (const juce::String& newName) {
         if (safe == nullptr)
             return;
 
@@ -300,7 +333,7 @@ void ScaleType1Panel::renameScaleFile (juce::String newName, int index)
     if (juce::isPositiveAndBelow (index, (int) userScaleFiles.size()))
     {
         const auto oldFile = UserFiles::fileAt (userScaleFiles[(size_t) index]);
-        const auto plan = UserFiles::planRename (oldFile, newName);
+        const auto plan = UserFiles::planRename (oldFile, newName, services().deviceNamesReserved);
 
         switch (plan.kind)
         {
@@ -333,6 +366,14 @@ void ScaleType1Panel::renameScaleFile (juce::String newName, int index)
 
                     safe->renameScaleFileOnto (oldFile, newFile, name);
                     safe->rescanUserScales();
+                });
+                break;
+
+            case UserFiles::RenamePlan::reservedName:
+                // Told why, then asked again with what was typed, to be changed.
+                services().tell ("Rename Scale", UserFiles::reservedNameMessage (plan.name), [safe = SafePanel (this), newName] {
+                    if (safe != nullptr)
+                        safe->renamePreset (newName);
                 });
                 break;
 

@@ -20,12 +20,22 @@ namespace UserFiles
             if (c < 0x20 || c == 0x7f || juce::String ("<>:\"/\\|?*").containsChar (c))
                 return false;
 
-        // Names Windows keeps for devices, with or without an extension.
+        return true;
+    }
+
+    bool isReservedDeviceName (const juce::String& name)
+    {
+        // Windows takes the part before the first dot, blanks at its end ignored.
         const auto stem = name.upToFirstOccurrenceOf (".", false, false).trimEnd().toUpperCase();
         static const juce::StringArray deviceNames { "CON", "PRN", "AUX", "NUL",
                                                      "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7", "COM8", "COM9",
                                                      "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9" };
-        return ! deviceNames.contains (stem);
+        return deviceNames.contains (stem);
+    }
+
+    juce::String reservedNameMessage (const juce::String& name)
+    {
+        return "Windows keeps the name \"" + name + "\" for a device, so no file can have it. Please choose another name.";
     }
 
     bool isSameFile (const juce::File& a, const juce::File& b)
@@ -88,13 +98,19 @@ namespace UserFiles
     }
 
     //==============================================================================
-    RenamePlan planRename (const juce::File& oldFile, const juce::String& typedName)
+    RenamePlan planRename (const juce::File& oldFile, const juce::String& typedName, bool deviceNamesReserved)
     {
         RenamePlan plan;
         plan.name = typedName.trim();
 
         if (! isUsableName (plan.name) || ! oldFile.existsAsFile())
             return plan;
+
+        if (deviceNamesReserved && isReservedDeviceName (plan.name))
+        {
+            plan.kind = RenamePlan::reservedName;
+            return plan;
+        }
 
         plan.newFile = oldFile.getSiblingFile (plan.name + oldFile.getFileExtension());
 
@@ -126,5 +142,39 @@ namespace UserFiles
             oldFile.deleteFile();
 
         return true;
+    }
+
+    //==============================================================================
+    bool FolderForDialog::make (const juce::File& folder)
+    {
+        if (folder.isDirectory())
+            return true;
+
+        // Only one is kept track of: an earlier one still unused goes first.
+        takeAwayIfEmpty();
+
+        auto outermost = folder;
+
+        while (! outermost.getParentDirectory().exists() && outermost.getParentDirectory() != outermost)
+            outermost = outermost.getParentDirectory();
+
+        if (! folder.createDirectory())
+            return false;
+
+        made = folder;
+        outermostMade = outermost;
+        return true;
+    }
+
+    void FolderForDialog::takeAwayIfEmpty()
+    {
+        if (made == juce::File())
+            return;
+
+        // Deleting a folder removes it only while it is empty.
+        for (auto folder = made; folder.isDirectory() && folder.deleteFile() && folder != outermostMade;)
+            folder = folder.getParentDirectory();
+
+        made = outermostMade = juce::File();
     }
 }

@@ -20,8 +20,16 @@ namespace UserFiles
 
     /** Whether a typed name can be a file name on every platform the plug-in runs on, so a file
         can be handed from one machine to another: not empty, no "." or "..", no blanks at either
-        end, no separators, control or reserved characters, and no device name of Windows. */
+        end, no separators, control or reserved characters. The device names of Windows are
+        another matter (isReservedDeviceName): only Windows refuses them. */
     bool isUsableName (const juce::String& name);
+
+    /** Whether a name is one Windows keeps for a device ("Con", "Prn", "Aux", "Nul", "Com1" to
+        "Com9", "Lpt1" to "Lpt9"), in any letter case, with or without an extension. */
+    bool isReservedDeviceName (const juce::String& name);
+
+    /** What the user is told when such a name was typed where the platform refuses it. */
+    juce::String reservedNameMessage (const juce::String& name);
 
     /** Whether two paths name one file: the same path, or, on a file system that ignores letter
         case, paths that differ only in case. */
@@ -53,10 +61,11 @@ namespace UserFiles
     {
         enum Kind
         {
-            refused,     // not a usable name, no file to rename, or a folder of that name
-            inPlace,     // the same file under the same or a differently cased name
-            toNewName,   // no file has the new name yet
-            ontoExisting // another file has the new name: ask before replacing it
+            refused,      // not a usable name, no file to rename, or a folder of that name
+            reservedName, // a device name where the platform keeps them: the user is told
+            inPlace,      // the same file under the same or a differently cased name
+            toNewName,    // no file has the new name yet
+            ontoExisting  // another file has the new name: ask before replacing it
         };
 
         Kind kind = refused;
@@ -64,8 +73,9 @@ namespace UserFiles
         juce::String name; // the typed name, trimmed
     };
 
-    /** The new file keeps the old file's folder and extension. */
-    RenamePlan planRename (const juce::File& oldFile, const juce::String& typedName);
+    /** The new file keeps the old file's folder and extension. deviceNamesReserved: whether the
+        platform refuses the device names of Windows. */
+    RenamePlan planRename (const juce::File& oldFile, const juce::String& typedName, bool deviceNamesReserved);
 
     /** Writes a function's content to a file; false when nothing complete was written. */
     using Writer = std::function<bool (const juce::File& target)>;
@@ -78,4 +88,27 @@ namespace UserFiles
     /** Writes the new file, then deletes the old one; false, with the old file untouched, when the
         write failed. */
     bool renameByRewriting (const juce::File& oldFile, const juce::File& newFile, const Writer& write);
+
+    //==============================================================================
+    /** A folder made for a dialog to open in, and taken away again once the dialog is over if
+        nothing was saved into it: a folder of the user's that no save needed is not left behind. */
+    class FolderForDialog
+    {
+    public:
+        FolderForDialog() = default;
+        ~FolderForDialog() { takeAwayIfEmpty(); }
+
+        /** Makes the folder (and its missing parents) when it is missing; false when it is not
+            there afterwards. */
+        bool make (const juce::File& folder);
+
+        /** Removes what make made, innermost first, each only while it is empty (a folder that
+            holds anything is never removed), and forgets it. */
+        void takeAwayIfEmpty();
+
+    private:
+        juce::File made, outermostMade;
+
+        JUCE_DECLARE_NON_COPYABLE (FolderForDialog)
+    };
 }

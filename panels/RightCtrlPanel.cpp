@@ -176,7 +176,8 @@ void RightCtrlPanel::applyLastStep()
 
 void RightCtrlPanel::valueChanged (juce::Value&)
 {
-    applyLastStepToRow();
+    // Undo, redo or a load may also have brought the lanes to one length, or apart.
+    applyLastStep();
 }
 
 void RightCtrlPanel::setStepSizeValue (double step)

@@ -360,6 +360,36 @@ TEST (EngineHangingNotes, ARequestedReleaseNeverEndsANoteBeforeItStarts)
     EXPECT_TRUE (eventsOf (host.processBlock (512)).empty());
 }
 
+TEST (EngineHangingNotes, AReleaseRequestedWhileNothingSoundsLeavesLaterNotesAlone)
+{
+    // "New preset" asks for a release while the transport stands: nothing sounds, and the first
+    // note played after the start keeps its full length, as without the request.
+    const auto playAfterAStop = [] (bool requestRelease) {
+        HostHarness host;
+        playing (host);
+        host.playHead.state.playing = false;
+        host.render (1024, 512);
+
+        if (requestRelease)
+            host.processor().mainEngine->releaseAllRequested = true;
+
+        host.render (1024, 512);
+        host.playHead.state.playing = true;
+        return host.render (7000, 512);
+    };
+
+    const auto withoutRequest = playAfterAStop (false);
+    const auto withRequest = playAfterAStop (true);
+    ASSERT_GE (countNoteOns (withoutRequest), 1);
+    ASSERT_EQ (withRequest.size(), withoutRequest.size());
+
+    for (size_t i = 0; i < withRequest.size(); ++i)
+    {
+        EXPECT_EQ (withRequest[i].samplePosition, withoutRequest[i].samplePosition) << i;
+        EXPECT_EQ (withRequest[i].message.getDescription(), withoutRequest[i].message.getDescription()) << i;
+    }
+}
+
 TEST (EngineHangingNotes, APrepareWhileNotesSoundEndsThemAtTheNextBlock)
 {
     HostHarness host;

@@ -192,6 +192,10 @@ TEST (StateLoad, FillsWhatAStoredTreeLacks)
     EXPECT_EQ ((int) p.mainTree.getProperty ("A_i"), 12);
     EXPECT_EQ ((int) p.mainTree.getProperty ("Y_a"), 0);
 
+    // What plays without a root or a scale order: C, the scale before the transposition.
+    EXPECT_EQ (p.mainTree.getProperty ("Z_d").toString(), "1");
+    EXPECT_EQ (p.mainTree.getProperty ("Z_b").toString(), "1");
+
     const auto snapMain = p.mainTree.getChildWithName ("snapmain");
     ASSERT_EQ (snapMain.getNumChildren(), 12);
 
@@ -312,6 +316,10 @@ TEST (StateLoad, UnderAScaleLockAStateWithoutRootOrOrderKeepsItsBytes)
     host.setState (first);
     const auto second = host.getState();
     EXPECT_TRUE (second == first) << firstDifference (second, first);
+
+    // The live tree now holds what plays, as a load without the lock gives it.
+    EXPECT_EQ (p.mainTree.getProperty ("Z_d").toString(), "1");
+    EXPECT_EQ (p.mainTree.getProperty ("Z_b").toString(), "1");
 }
 
 TEST (StateLoad, MigratesLegacyStatesFromTheStoredSnapshot)

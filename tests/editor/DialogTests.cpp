@@ -1,5 +1,7 @@
 #include "EditorTestSupport.h"
 
+#include "core/StateTestSupport.h"
+
 #include "editor/RenameWindow.h"
 #include "gui/GuiBench.h"
 
@@ -115,25 +117,31 @@ TEST (RenameDialog, OnlyANameGivesTheResultOne)
     }
 }
 
-TEST (RenameDialog, TheEditorAsksForPresetNamesWithIt)
+TEST (RenameDialog, TheEditorAsksForNamesWithIt)
 {
     OpenEditor open;
     open.settle();
     auto& editor = *open.editor;
     std::optional<juce::String> answered;
+    const auto ask = [&] (const PlatformSeams::NameRequest& request) {
+        editor.platformServices.askForName (request, [&] (const juce::String& name) { answered = name; });
+    };
+    const juce::Point<int> somewhere (300, 200);
 
     // With no display at all there is no dialog, and nothing breaks.
-    editor.platformServices.askForName ("Old", [&] (const juce::String& name) { answered = name; });
+    ask ({ "Old", {}, somewhere });
     EXPECT_EQ (editor.getRenameWindow(), nullptr);
 
+    // The dialog opens where it is asked to, its field empty.
     ScopedFakeDisplay display;
-    editor.platformServices.askForName ("Old", [&] (const juce::String& name) { answered = name; });
+    ask ({ "Old", {}, somewhere });
 
     auto* dialog = editor.getRenameWindow();
     ASSERT_NE (dialog, nullptr);
     EXPECT_TRUE (dialog->isCurrentlyModal());
-    EXPECT_EQ (dialog->getBounds(), juce::Rectangle<int> (editor.getScreenX() + 550, editor.getScreenY() + 60, 292, 136));
+    EXPECT_EQ (dialog->getBounds(), juce::Rectangle<int> (300, 200, 292, 136));
     EXPECT_FALSE (dialog->isOpaque());
+    EXPECT_TRUE (dialog->textEditor.isEmpty());
 
     dialog->textEditor.setText ("New Name");
     dialog->okButton.triggerClick();
@@ -143,13 +151,30 @@ TEST (RenameDialog, TheEditorAsksForPresetNamesWithIt)
 
     // Cancelled: no answer, and the dialog is gone.
     answered.reset();
-    editor.platformServices.askForName ("Old", [&] (const juce::String& name) { answered = name; });
+    ask ({ "Old", {}, somewhere });
     editor.getRenameWindow()->cancelButton.triggerClick();
     EXPECT_TRUE (TestEnvironment::pumpMessagesUntil ([&] { return editor.getRenameWindow() == nullptr; }, 500));
     EXPECT_FALSE (answered.has_value());
 
+    // A name typed before comes back in the field.
+    ask ({ "Old", "Aux", somewhere });
+    ASSERT_NE (editor.getRenameWindow(), nullptr);
+    EXPECT_EQ (editor.getRenameWindow()->textEditor.getText(), "Aux");
+    editor.getRenameWindow()->cancelButton.triggerClick();
+    EXPECT_TRUE (TestEnvironment::pumpMessagesUntil ([&] { return editor.getRenameWindow() == nullptr; }, 500));
+
+    // The preset's dialog opens over the top bar: the editor's top left + (550, 60).
+    StateTest::ScratchFolder scratch;
+    const auto preset = scratch.folder.getChildFile ("Old.davedade");
+    ASSERT_TRUE (open.processor().writeStateFile (preset, "Old"));
+    ASSERT_TRUE (editor.loadPresetFile (preset));
+    editor.renamePreset();
+    ASSERT_NE (editor.getRenameWindow(), nullptr);
+    EXPECT_EQ (editor.getRenameWindow()->getBounds(), juce::Rectangle<int> (editor.getScreenX() + 550, editor.getScreenY() + 60, 292, 136));
+
     // Closing the editor with the dialog open takes the dialog with it.
-    editor.platformServices.askForName ("Old", [&] (const juce::String& name) { answered = name; });
+    answered.reset();
+    ask ({ "Old", {}, somewhere });
     open.owned = nullptr;
     TestEnvironment::pumpMessages (20);
     EXPECT_FALSE (answered.has_value());

@@ -1,5 +1,7 @@
 #include "EditorTestSupport.h"
 
+#include "core/StateTestSupport.h"
+
 #include "gui/GuiBench.h"
 
 namespace
@@ -189,6 +191,65 @@ TEST (MainPanel, AllLanesKnobAndLengthsDifferFlag)
     EXPECT_FALSE (knob.getLengthsDiffer());
     open.editor->handleCommandMessage (1007);
     EXPECT_FALSE (knob.getLengthsDiffer());
+}
+
+TEST (MainPanel, AllLanesKnobShowsTheLengthTheLanesShare)
+{
+    OpenEditor open;
+    open.settle();
+    auto& p = open.processor();
+    auto& panel = open.mainPanel();
+    auto& knob = panel.glbSizeKnob;
+
+    // The knob reaches the rows once the editor has started.
+    ASSERT_TRUE (TestEnvironment::pumpMessagesUntil ([&] { return knob.onValueChange != nullptr; }));
+
+    const auto setRow = [&] (LaneBasePanel& row, int step) { row.rightPanel.stepSizeSlider.setValue (step, juce::sendNotificationSync); };
+    const auto turnKnob = [&] (int step) {
+        knob.setValue (step, juce::sendNotificationSync);
+        ASSERT_TRUE (TestEnvironment::pumpMessagesUntil ([&] { return allRowsEndAt (p, step); }));
+        StateTest::letUndoTimersRun (p); // each turn is one step of the history
+    };
+
+    turnKnob (8);
+    turnKnob (7);
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> act;
+        int commonStep; // the last step every row has, shown as one more
+    };
+
+    const Case cases[] = {
+        { "undo of the knob's change", [&] { open.editor->undoOrRedo (false); }, 8 },
+        { "redo", [&] { open.editor->undoOrRedo (true); }, 7 },
+        { "every row set to one length, row by row", [&] {
+             for (auto* row : panel.getLaneRows())
+                 setRow (*row, 3);
+         },
+          3 },
+        { "new preset", [&] { open.editor->menuHandler (PresetMenuItemId::newPreset); }, 15 },
+    };
+
+    for (const auto& c : cases)
+    {
+        c.act();
+        EXPECT_TRUE (TestEnvironment::pumpMessagesUntil ([&] {
+            return allRowsEndAt (p, c.commonStep) && ! knob.getLengthsDiffer() && (int) knob.getValue() == c.commonStep;
+        }))
+            << c.what << ": the knob shows " << knob.getTextFromValue (knob.getValue()) << ", the rows end at "
+            << lastStepOf (p, "B") + 1;
+
+        // Showing the lanes' length sets no lane.
+        EXPECT_FALSE (panel.isTimerRunning (MainPanel::allLaneLengthsTimer)) << c.what;
+        StateTest::letUndoTimersRun (p);
+    }
+
+    // While the lanes differ the knob keeps what it showed.
+    setRow (panel.pitchRow, 9);
+    EXPECT_TRUE (TestEnvironment::pumpMessagesUntil ([&] { return knob.getLengthsDiffer(); }));
+    EXPECT_EQ ((int) knob.getValue(), 15);
 }
 
 TEST (MainPanel, ShiftButtonsRotateAllFiveRows)

@@ -175,6 +175,51 @@ TEST (PresetFiles, SavePresetWithoutACurrentPresetOpensTheSaveAsChooser)
     EXPECT_EQ (t.chooser->requests[1].startLocation, other.getParentDirectory());
 }
 
+TEST (PresetFiles, ChoosersStartInsideThePresetFolderWhichTheyMakeWhenMissing)
+{
+    // A new user has no preset folder; the editor makes none when it opens.
+    struct Case
+    {
+        int menuId;
+        bool saves;
+    };
+
+    for (const auto& c : { Case { PresetMenuItemId::savePresetAs, true }, Case { PresetMenuItemId::savePreset, true },
+                           Case { PresetMenuItemId::openPreset, false } })
+    {
+        PresetEditor t;
+        ASSERT_FALSE (t.presetFolder.exists());
+
+        t.editor().menuHandler (c.menuId);
+        ASSERT_EQ (t.chooser->requests.size(), 1u) << c.menuId;
+        EXPECT_EQ (t.chooser->requests[0].startLocation, t.presetFolder) << c.menuId;
+        EXPECT_TRUE (t.presetFolder.isDirectory()) << c.menuId;
+
+        if (! c.saves)
+            continue;
+
+        // The first save lands in it, the preset menu lists it, and the folder is shown.
+        t.chooser->choose (t.presetFolder.getChildFile ("MyFirst"));
+        const auto saved = t.presetFolder.getChildFile ("MyFirst.davedade");
+        EXPECT_TRUE (saved.existsAsFile()) << c.menuId;
+        EXPECT_EQ (describe (t.editor().buildPresetFolderMenu (t.presetFolder.getFullPathName(), t.p().currentPresetPath)), "1:MyFirst*");
+
+        saved.deleteFile();
+        t.editor().menuHandler (PresetMenuItemId::openPresetFolder);
+        EXPECT_EQ (t.opener->opened, juce::Array<juce::File> ({ t.presetFolder })) << c.menuId;
+    }
+
+    // The folder of the current preset is where a chooser starts, while it is there.
+    PresetEditor t;
+    const auto pad = t.writePreset (t.scratch.folder.getChildFile ("Gone/Pad.davedade"), 0.1);
+    t.editor().loadPresetFile (pad);
+    ASSERT_TRUE (pad.getParentDirectory().deleteRecursively());
+
+    t.editor().menuHandler (PresetMenuItemId::savePresetAs);
+    EXPECT_EQ (t.chooser->requests.back().startLocation, t.presetFolder);
+    EXPECT_TRUE (t.presetFolder.isDirectory());
+}
+
 //==============================================================================
 // Save Preset as...
 
@@ -228,14 +273,13 @@ TEST (PresetFiles, SaveAsWritesNothingAndChangesNothingWhenItCannot)
     aFile.replaceWithText ("x");
     const auto filesWithPlain = t.filesBelowScratch();
 
-    // Dismissed; no name left (alone, blank, or once cleaned); a device name on Windows; a folder
-    // that cannot be made because a file has its name.
+    // Dismissed; no name left (alone, blank, or once cleaned); a folder that cannot be made
+    // because a file has its name.
     const juce::File refused[] = {
         juce::File(),
         t.presetFolder.getChildFile (".davedade"),
         t.presetFolder.getChildFile ("   "),
         t.presetFolder.getChildFile ("?*"),
-        t.presetFolder.getChildFile ("CON"),
         aFile.getChildFile ("Bass"),
     };
 
@@ -352,7 +396,7 @@ TEST (PresetFiles, RenameRefusesNamesThatAreNoFileName)
     const auto files = t.filesBelowScratch();
 
     for (const auto* name : { "", "   ", ".", "..", " .. ", "a/b", "../Bass", "a\\b", "a:b", "a?", "a*", "a<b", "a|b",
-                              "a\"b", "a\tb", "CON", "nul.x", "LPT1" })
+                              "a\"b", "a\tb" })
     {
         t.editor().renamePresetTo (name);
         EXPECT_EQ (t.current(), before) << name;
@@ -363,6 +407,71 @@ TEST (PresetFiles, RenameRefusesNamesThatAreNoFileName)
     t.editor().renamePresetTo (juce::String::repeatedString ("n", 300));
     EXPECT_EQ (t.current(), before);
     EXPECT_EQ (t.filesBelowScratch(), files);
+}
+
+TEST (PresetFiles, DeviceNamesOfWindowsAreOrdinaryElsewhereAndExplainedOnWindows)
+{
+    for (const auto* typed : { "Aux", "con", "NUL", "Prn", "Com1", "lpt9", "Aux.txt", "CON.mid" })
+    {
+        const juce::String name (typed);
+
+        {
+            // Where the file system has no such names they are names like any other.
+            PresetEditor t;
+            t.editor().platformServices.deviceNamesReserved = false;
+            t.editor().savePreset (PresetMenuItemId::savePresetAs);
+            t.chooser->choose (t.presetFolder.getChildFile (name));
+            const auto saved = t.presetFolder.getChildFile (name + ".davedade");
+            EXPECT_TRUE (saved.existsAsFile()) << name;
+            EXPECT_EQ (t.current().name, name);
+
+            const auto bass = t.writePreset (t.presetFolder.getChildFile ("Bass.davedade"), 0.25);
+            t.editor().loadPresetFile (bass);
+            saved.deleteFile();
+            t.dialogs.nameToType = name;
+            t.editor().renamePreset();
+            EXPECT_EQ (t.filesBelowScratch(), "Presets Presets/" + name + ".davedade") << name;
+            EXPECT_TRUE (t.dialogs.messages.isEmpty()) << name;
+        }
+
+        {
+            // On Windows the user is told why nothing was saved, and the dialog comes back with
+            // what was typed.
+            PresetEditor t;
+            t.editor().platformServices.deviceNamesReserved = true;
+            const auto bass = t.writePreset (t.presetFolder.getChildFile ("Bass.davedade"), 0.25);
+            t.editor().loadPresetFile (bass);
+            const auto before = t.current();
+            const auto files = t.filesBelowScratch();
+
+            t.editor().savePreset (PresetMenuItemId::savePresetAs);
+            const auto chosen = t.presetFolder.getChildFile (name);
+            t.chooser->choose (chosen);
+            ASSERT_EQ (t.dialogs.messages.size(), 1) << name;
+            EXPECT_TRUE (t.dialogs.messages[0].contains ("\"" + name + "\"")) << t.dialogs.messages[0];
+            ASSERT_EQ (t.chooser->requests.size(), 2u) << name;
+            EXPECT_EQ (t.chooser->requests[1].startLocation, chosen) << name;
+            EXPECT_EQ (t.chooser->requests[1].title, "Save preset as...");
+            t.chooser->choose ({});
+
+            // The rename dialog: the name typed comes back, the user cancels.
+            std::vector<PlatformSeams::NameRequest> requests;
+            t.editor().platformServices.askForName = [&] (const PlatformSeams::NameRequest& request, std::function<void (const juce::String&)> onName) {
+                requests.push_back (request);
+
+                if (requests.size() == 1)
+                    onName (name);
+            };
+            t.editor().renamePreset();
+            ASSERT_EQ (requests.size(), 2u) << name;
+            EXPECT_EQ (requests[1].typedName, name);
+            EXPECT_EQ (requests[1].currentName, "Bass");
+            EXPECT_EQ (t.dialogs.messages.size(), 2) << name;
+
+            EXPECT_EQ (t.current(), before) << name;
+            EXPECT_EQ (t.filesBelowScratch(), files) << name;
+        }
+    }
 }
 
 TEST (PresetFiles, RenameToItsOwnNameKeepsTheOnlyCopy)

@@ -137,7 +137,7 @@ TEST (PresetMenus, AdjacentIndexFollowsTheNavigationArithmetic)
     // No current preset, or a name no file has: next is the first, previous the last. The name
     // of a listed preset finds its place, letter case respected. Paths match exactly; from the
     // last next wraps to the first and from the first previous to the last; a path not in the
-    // list (a preset lying directly in the preset folder) counts as after the last.
+    // list (a preset opened from elsewhere) counts as after the last.
     const Case cases[] = {
         { true, "", "", 1 },
         { false, "", "", 3 },
@@ -163,7 +163,7 @@ TEST (PresetMenus, AdjacentIndexFollowsTheNavigationArithmetic)
     EXPECT_EQ (PresetFolderScan::adjacentIndex (false, {}, "", ""), 0);
 }
 
-TEST (PresetMenus, NextAndPreviousStepThroughTheSubFolderPresets)
+TEST (PresetMenus, NextAndPreviousWalkThePresetsInTheMenusOrder)
 {
     FixtureTree t;
 
@@ -172,45 +172,120 @@ TEST (PresetMenus, NextAndPreviousStepThroughTheSubFolderPresets)
         return t.current().path;
     };
 
-    // No current preset, a name that is no file's: next is the first, previous the last.
+    // No current preset, a name that is no file's: next is the first, previous the last. The
+    // presets lying in the preset folder itself come after those of its sub-folders, as in the menu.
     t.p().setPresetName ("Something");
     EXPECT_EQ (step (true), t.path ("A/A1.davedade"));
     EXPECT_EQ (step (true), t.path ("A/a2.davedade"));
     EXPECT_EQ (step (true), t.path ("b/B1.DAVEDADE"));
+    EXPECT_EQ (step (true), t.path ("m.davedade"));
+    EXPECT_EQ (step (true), t.path ("z.davedade"));
     EXPECT_EQ (step (true), t.path ("A/A1.davedade"));
+    EXPECT_EQ (step (false), t.path ("z.davedade"));
+    EXPECT_EQ (step (false), t.path ("m.davedade"));
     EXPECT_EQ (step (false), t.path ("b/B1.DAVEDADE"));
-    EXPECT_EQ (step (false), t.path ("A/a2.davedade"));
-    EXPECT_EQ (t.current().name, "a2");
+    EXPECT_EQ (t.current().name, "B1");
 
     t.editor().menuHandler (PresetMenuItemId::newPreset);
     t.p().setPresetName ("Another");
-    EXPECT_EQ (step (false), t.path ("b/B1.DAVEDADE"));
+    EXPECT_EQ (step (false), t.path ("z.davedade"));
 
     // The host restored a state named after a preset: its place is found by the name.
     t.p().setCurrentPresetPath ({});
     t.p().setPresetName ("A1");
     EXPECT_EQ (step (true), t.path ("A/a2.davedade"));
+    t.p().setCurrentPresetPath ({});
+    t.p().setPresetName ("m");
+    EXPECT_EQ (step (true), t.path ("z.davedade"));
 
-    // A current preset lying directly in the preset folder is not in the list.
-    t.editor().loadPresetFile (juce::File (t.path ("z.davedade")));
+    // A current preset from outside the preset folder counts as after the last.
+    const auto outside = t.writePreset (t.scratch.folder.getChildFile ("Elsewhere/o.davedade"), 0.5);
+    t.editor().loadPresetFile (outside);
     EXPECT_EQ (step (true), t.path ("A/A1.davedade"));
-    t.editor().loadPresetFile (juce::File (t.path ("z.davedade")));
-    EXPECT_EQ (step (false), t.path ("b/B1.DAVEDADE"));
+    t.editor().loadPresetFile (outside);
+    EXPECT_EQ (step (false), t.path ("z.davedade"));
 }
 
-TEST (PresetMenus, NavigationFindsNothingAmongPresetsOnlyInThePresetFolder)
+TEST (PresetMenus, NavigationReachesPresetsLyingOnlyInThePresetFolder)
 {
     PresetEditor t;
     const auto bass = t.writePreset (t.presetFolder.getChildFile ("Bass.davedade"), 0.25);
-    t.writePreset (t.presetFolder.getChildFile ("Lead.davedade"), 0.5);
+    const auto lead = t.writePreset (t.presetFolder.getChildFile ("Lead.davedade"), 0.5);
     t.editor().loadPresetFile (bass);
-    const auto before = t.current();
 
     t.editor().navigatePreset (true);
-    EXPECT_EQ (t.current(), before);
+    EXPECT_EQ (t.current().path, lead.getFullPathName());
+    EXPECT_EQ (t.current().marker, 0.5);
+    t.editor().navigatePreset (true);
+    EXPECT_EQ (t.current().path, bass.getFullPathName());
     t.editor().navigatePreset (false);
-    EXPECT_EQ (t.current(), before);
+    EXPECT_EQ (t.current().path, lead.getFullPathName());
 
-    // The menu lists them all the same.
-    EXPECT_EQ (describe (t.editor().buildPresetFolderMenu (t.presetFolder.getFullPathName(), bass.getFullPathName())), "1:Bass* 2:Lead");
+    // The menu lists them in the same order.
+    EXPECT_EQ (describe (t.editor().buildPresetFolderMenu (t.presetFolder.getFullPathName(), lead.getFullPathName())), "1:Bass 2:Lead*");
+}
+
+TEST (PresetMenus, NavigationStepsOverFilesThatCannotBeLoaded)
+{
+    // The folder A holds the presets 1 to 4, each either a preset (P), an empty file (E), a text
+    // that is no XML (T) or XML of another kind (X).
+    struct Case
+    {
+        const char* kinds; // of the files 1 to 4
+        int from;          // the preset loaded first (0: none)
+        bool next;
+        int expected; // the preset then current (0: none)
+    };
+
+    const Case cases[] = {
+        { "PEPP", 1, true, 3 },
+        { "PEPP", 4, false, 3 },
+        { "PEPP", 3, false, 1 },
+        { "PPEX", 2, true, 1 },
+        { "EPPP", 4, true, 2 },
+        { "EPPP", 0, true, 2 },
+        { "PPPE", 0, false, 3 },
+        { "PETX", 1, true, 1 },
+        { "PETX", 1, false, 1 },
+        { "ETXE", 0, true, 0 },
+        { "ETXE", 0, false, 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        PresetEditor t;
+        const auto fileOf = [&] (int n) { return t.presetFolder.getChildFile ("A/" + juce::String (n) + ".davedade"); };
+        const auto markerOf = [] (int n) { return n / 4.0; };
+
+        for (int n = 1; n <= 4; ++n)
+        {
+            const auto file = fileOf (n);
+
+            switch (c.kinds[n - 1])
+            {
+                case 'P': t.writePreset (file, markerOf (n)); break;
+                case 'E': ASSERT_TRUE (file.create()); break;
+                case 'T': ASSERT_TRUE (file.replaceWithText ("not a preset")); break;
+                default: ASSERT_TRUE (file.replaceWithText ("<?xml version=\"1.0\"?>\n<Preset sc_presetname=\"x\"/>")); break;
+            }
+        }
+
+        if (c.from > 0)
+            t.editor().loadPresetFile (fileOf (c.from));
+
+        const auto before = t.current();
+        t.editor().navigatePreset (c.next);
+
+        const auto what = ::testing::Message() << c.kinds << (c.next ? ", next from " : ", previous from ") << c.from;
+
+        if (c.expected == c.from)
+        {
+            EXPECT_EQ (t.current(), before) << what;
+        }
+        else
+        {
+            EXPECT_EQ (t.current().path, fileOf (c.expected).getFullPathName()) << what;
+            EXPECT_EQ (t.current().marker, markerOf (c.expected)) << what;
+        }
+    }
 }

@@ -63,13 +63,16 @@ namespace PresetTest
         juce::Array<juce::File> opened;
     };
 
-    /** Answers questions and name requests at once, as scripted, and records them. */
+    /** Answers questions and name requests at once, as scripted, and records them; messages are
+        recorded and closed at once. */
     struct ScriptedDialogs
     {
         bool confirmAnswer = false;
         juce::StringArray questions;
         juce::StringArray namesShown;
+        std::vector<PlatformSeams::NameRequest> nameRequests;
         juce::String nameToType;
+        juce::StringArray messages;
     };
 
     /** A processor in the host harness with its editor, whose preset folder is "Presets" in a
@@ -95,9 +98,16 @@ namespace PresetTest
                 onAnswer (dialogs.confirmAnswer);
             };
 
-            editor().platformServices.askForName = [this] (const juce::String& current, std::function<void (const juce::String&)> onName) {
-                dialogs.namesShown.add (current);
+            editor().platformServices.askForName = [this] (const PlatformSeams::NameRequest& request,
+                                                           std::function<void (const juce::String&)> onName) {
+                dialogs.namesShown.add (request.currentName);
+                dialogs.nameRequests.push_back (request);
                 onName (dialogs.nameToType);
+            };
+
+            editor().platformServices.tell = [this] (const juce::String&, const juce::String& message, std::function<void()> onClosed) {
+                dialogs.messages.add (message);
+                onClosed();
             };
         }
 

@@ -1,5 +1,8 @@
+#include "EditorTestSupport.h"
 #include "FakeXdgOpen.h"
 #include "ScaleTestSupport.h"
+
+#include "editor/RenameWindow.h"
 
 using namespace ScaleTest;
 
@@ -90,9 +93,11 @@ TEST (ScaleMenu, ShowsItsSevenItemsWithRenameAndRootShiftByState)
 TEST (ScaleMenu, FirstSaveMakesTheScaleFolderAndWritesTheChosenFile)
 {
     MajorOnD t;
+    const auto documentsBefore = t.folders.documents.findChildFiles (juce::File::findFilesAndDirectories, true, "*");
     ASSERT_FALSE (t.scaleFolder().exists()) << "a fresh install has no scale folder";
 
-    // Right after start "Save Scale" is "Save Scale as...".
+    // Right after start "Save Scale" is "Save Scale as...". The dialog opens inside the folder,
+    // which is there while it is open.
     t.panel().menuHandler (ScaleType1Panel::saveScaleId);
     ASSERT_EQ (t.chooser->requests.size(), 1u);
     const auto& request = t.chooser->requests.back();
@@ -102,6 +107,16 @@ TEST (ScaleMenu, FirstSaveMakesTheScaleFolderAndWritesTheChosenFile)
     EXPECT_EQ (request.flags, 134);
     EXPECT_TRUE (t.scaleFolder().isDirectory());
 
+    // Dismissed, or saved elsewhere: no scale was written into it, and it is gone again.
+    t.chooser->choose ({});
+    EXPECT_TRUE (t.folders.documents.findChildFiles (juce::File::findFilesAndDirectories, true, "*") == documentsBefore);
+
+    const auto elsewhere = t.scratch.folder.getChildFile ("Elsewhere.varnexscl");
+    t.saveAs (elsewhere);
+    EXPECT_TRUE (elsewhere.existsAsFile());
+    EXPECT_FALSE (t.scaleFolder().exists());
+
+    t.panel().menuHandler (ScaleType1Panel::saveScaleAsId);
     const auto file = t.userFile ("Bright D.varnexscl");
     t.chooser->choose (file);
 
@@ -194,13 +209,13 @@ TEST (ScaleMenu, SaveScaleOffersToOverwriteTheFileTheScaleCameFrom)
     t.panel().scalePresetMenuHandler (ScaleType1Panel::firstUserScaleId + 0);
     EXPECT_EQ (t.panel().currentScaleFile, mine.getFullPathName());
 
-    // Edited, then saved: "Overwrite" writes the file it came from.
-    t.panel().applyScale (major, false);
+    // Put on another root, then saved: "Overwrite" writes the file it came from.
+    t.panel().rootCombo.setSelectedId (5, juce::sendNotificationSync);
     t.panel().menuHandler (ScaleType1Panel::saveScaleId);
     EXPECT_EQ (t.lastMenu(), "1000:Overwrite 1001:Save as new");
     t.answerMenu (ScaleType1Panel::overwriteId);
-    EXPECT_EQ (text (*ScaleFile::readOffsets (mine)), "0 2 4 5 7 9 11");
-    EXPECT_EQ (attributesOf (mine).upToFirstOccurrenceOf (" ", false, false), "sc_presetname=Mine");
+    EXPECT_EQ (text (*ScaleFile::readOffsets (mine)), "0 1 3 4 5 6 7 8 9 10 11");
+    EXPECT_TRUE (attributesOf (mine).startsWith ("sc_presetname=Mine root=4 "));
     EXPECT_EQ (text (*ScaleFile::readOffsets (other)), "0 1 2 3 4 5 6 7 8 9 10 11");
     EXPECT_TRUE (t.chooser->requests.empty());
 
@@ -217,6 +232,97 @@ TEST (ScaleMenu, SaveScaleOffersToOverwriteTheFileTheScaleCameFrom)
     EXPECT_EQ (t.panel().currentScaleFile, "");
     t.panel().menuHandler (ScaleType1Panel::saveScaleId);
     EXPECT_EQ (t.chooser->requests.size(), 2u);
+}
+
+TEST (ScaleMenu, SaveScaleAsksForANameOnceTheShownScaleIsNoLongerTheFiles)
+{
+    MajorOnD t;
+    const auto majorOnD = t.presetFolder.getChildFile ("Major on D.davedade");
+    ASSERT_TRUE (t.p().writeStateFile (majorOnD, "Major on D"));
+
+    const auto mine = writeScaleFile (t.userFile ("Mine.varnexscl"), { { "Z_e2", "0" } });
+    const auto original = bytesOf (mine);
+    t.panel().rescanUserScales();
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> change;
+        const char* shownAfter;
+    };
+
+    const Case cases[] = {
+        { "a preset with another scale loaded", [&] { t.editor().loadPresetFile (majorOnD); }, "Major" },
+        { "a key switched", [&] {
+             auto& key = t.panel().noteButtons[4]; // E, two semitones above the root D
+             key.setToggleState (! key.getToggleState(), juce::dontSendNotification);
+             t.fire (2);
+         },
+          "Chromatic" },
+    };
+
+    for (const auto& c : cases)
+    {
+        // The scale "Mine" is chosen, then the shown scale changes.
+        t.panel().scalePresetMenuHandler (ScaleType1Panel::firstUserScaleId + 0);
+        t.letScaleSettle();
+        t.fire (0);
+        ASSERT_EQ (t.panel().presetButton.getButtonText(), "Mine") << c.what;
+
+        c.change();
+        EXPECT_TRUE (TestEnvironment::pumpMessagesUntil ([&] {
+            return t.panel().presetButton.getButtonText() == c.shownAfter && ! t.panel().isTimerRunning (0) && ! t.panel().isTimerRunning (1);
+        }))
+            << c.what << ": the name shows " << t.panel().presetButton.getButtonText();
+
+        // "Save Scale" asks for a name as "Save Scale as..." does, and "Mine" stays as it was; so
+        // does an "Overwrite" chosen from a pop-up shown before.
+        const auto chooserRequests = t.chooser->requests.size();
+        t.panel().menuHandler (ScaleType1Panel::saveScaleId);
+        EXPECT_TRUE (t.menus.empty()) << c.what << ": " << t.lastMenu();
+        EXPECT_EQ (t.chooser->requests.size(), chooserRequests + 1) << c.what;
+        t.chooser->choose ({});
+
+        t.panel().savePreset (ScaleType1Panel::overwriteId);
+        EXPECT_EQ (t.chooser->requests.size(), chooserRequests + 2) << c.what;
+        t.chooser->choose ({});
+        t.menus.clear();
+
+        EXPECT_TRUE (bytesOf (mine) == original) << c.what;
+    }
+
+    // The file the shown scale was last written to is the one "Save Scale" offers to overwrite.
+    const auto written = t.userFile ("Written.varnexscl");
+    t.saveAs (written);
+    ASSERT_TRUE (TestEnvironment::pumpMessagesUntil ([&t] { return t.listed() == "Mine Written"; }));
+    t.panel().menuHandler (ScaleType1Panel::saveScaleId);
+    EXPECT_EQ (t.lastMenu(), "1000:Overwrite 1001:Save as new");
+    t.panel().rootCombo.setSelectedId (1, juce::sendNotificationSync);
+    t.answerMenu (ScaleType1Panel::overwriteId);
+    EXPECT_TRUE (attributesOf (written).startsWith ("sc_presetname=Written root=0 "));
+    EXPECT_TRUE (bytesOf (mine) == original);
+}
+
+TEST (ScaleMenu, TheRenameDialogOpensBesideTheScaleSection)
+{
+    ScopedUserFolders folders;
+    OpenEditor open;
+    open.settle();
+    auto& panel = open.mainPanel().getBottomPanel()->scalePanel.type1Panel;
+
+    writeScaleFile (folders.defaultScaleFolder().getChildFile ("Mine.varnexscl"), { { "Z_e2", "0" } });
+    panel.rescanUserScales();
+    panel.selectScale (0, true);
+    ASSERT_TRUE (TestEnvironment::pumpMessagesUntil ([&] { return panel.presetButton.getButtonText() == "Mine"; }));
+
+    ScopedFakeDisplay display;
+    panel.menuHandler (ScaleType1Panel::renameId);
+    auto* dialog = open.editor->getRenameWindow();
+    ASSERT_NE (dialog, nullptr);
+    EXPECT_EQ (dialog->getBounds(), juce::Rectangle<int> (panel.getScreenX() + 150, panel.getScreenY() - 40, 292, 136));
+
+    dialog->cancelButton.triggerClick();
+    EXPECT_TRUE (TestEnvironment::pumpMessagesUntil ([&] { return open.editor->getRenameWindow() == nullptr; }));
 }
 
 TEST (ScaleMenu, RenameWritesTheNewFileWithTheOldFilesFlagsThenDeletesTheOld)
@@ -260,7 +366,7 @@ TEST (ScaleMenu, RenameNeverLosesTheOnlyCopyNorReplacesAnotherScaleUnasked)
     EXPECT_TRUE (attributesOf (only).endsWith ("pname=Only"));
 
     // Names that are no file name of this folder change nothing.
-    for (const auto* typed : { "", "   ", ".", "..", "../Escaped", "a/b", "a\\b", "a:b", "q?", "CON" })
+    for (const auto* typed : { "", "   ", ".", "..", "../Escaped", "a/b", "a\\b", "a:b", "q?" })
     {
         rename ("Only", typed);
         EXPECT_TRUE (only.existsAsFile()) << typed;
@@ -298,6 +404,56 @@ TEST (ScaleMenu, RenameNeverLosesTheOnlyCopyNorReplacesAnotherScaleUnasked)
     upper.deleteFile();
     rename ("OTHER", "X");
     EXPECT_EQ (t.dialogs.namesShown.size(), asked);
+}
+
+TEST (ScaleMenu, DeviceNamesOfWindowsAreOrdinaryElsewhereAndExplainedOnWindows)
+{
+    MajorOnD t;
+    const auto mine = writeScaleFile (t.userFile ("Mine.varnexscl"), { { "Z_e2", "0" } });
+    t.panel().rescanUserScales();
+
+    auto& services = t.editor().platformServices;
+    const auto rename = [&] (const juce::String& shown, const juce::String& typed) {
+        t.panel().presetButton.setButtonText (shown);
+        t.dialogs.nameToType = typed;
+        t.panel().menuHandler (ScaleType1Panel::renameId);
+    };
+
+    // Where the file system has no such names they are names like any other.
+    services.deviceNamesReserved = false;
+    t.saveAs (t.userFile ("Aux"));
+    EXPECT_TRUE (t.userFile ("Aux.varnexscl").existsAsFile());
+    rename ("Mine", "com1");
+    EXPECT_TRUE (t.userFile ("com1.varnexscl").existsAsFile());
+    EXPECT_FALSE (mine.exists());
+    EXPECT_TRUE (t.dialogs.messages.isEmpty());
+
+    // On Windows the user is told why, and the dialog comes back with what was typed.
+    services.deviceNamesReserved = true;
+    const auto files = t.scaleFolder().findChildFiles (juce::File::findFilesAndDirectories, true, "*");
+    const auto chosen = t.userFile ("Lpt2.mid");
+    t.saveAs (chosen);
+    ASSERT_EQ (t.dialogs.messages.size(), 1);
+    EXPECT_TRUE (t.dialogs.messages[0].contains ("\"Lpt2.mid\""));
+    EXPECT_EQ (t.chooser->requests.back().startLocation, chosen);
+    EXPECT_EQ (t.chooser->requests.back().title, "save preset as...");
+    t.chooser->choose ({});
+
+    std::vector<PlatformSeams::NameRequest> requests;
+    services.askForName = [&] (const PlatformSeams::NameRequest& request, std::function<void (const juce::String&)> onName) {
+        requests.push_back (request);
+
+        if (requests.size() == 1)
+            onName ("PRN");
+    };
+    rename ("com1", "");
+    ASSERT_EQ (requests.size(), 2u);
+    EXPECT_EQ (requests[1].typedName, "PRN");
+    EXPECT_EQ (requests[1].currentName, "com1");
+    EXPECT_EQ (requests[1].screenPosition, requests[0].screenPosition);
+    EXPECT_EQ (t.dialogs.messages.size(), 2);
+
+    EXPECT_TRUE (t.scaleFolder().findChildFiles (juce::File::findFilesAndDirectories, true, "*") == files);
 }
 
 TEST (ScaleMenu, RenameOfTwoScalesOfOneNameActsOnTheOneListedLast)

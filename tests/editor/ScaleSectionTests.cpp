@@ -371,6 +371,51 @@ TEST (ScaleSection, AStateLoadShowsTheLoadedScaleAndKeepsTheLoadedStepsAsStored)
     EXPECT_EQ ((int) t.scaleTree()["Z_g"], 1);
 }
 
+TEST (ScaleSection, AStateWithoutRootOrScaleOrderShowsAndSavesCAndBeforeScale)
+{
+    ScaleRig t;
+    t.letSectionStart();
+    auto& root = t.panel().rootCombo;
+    auto& order = t.bottomPanel->seqCtrlPanel.scaleOrderBox;
+
+    const auto shows = [&] (const juce::String& rootText, const juce::String& orderText) {
+        return TestEnvironment::pumpMessagesUntil ([&] { return root.getText() == rootText && order.getText() == orderText; })
+               && (int) t.p().mainTree["Z_d"] == root.getSelectedId() && (int) t.p().mainTree["Z_b"] == order.getSelectedId();
+    };
+
+    root.setSelectedId (5, juce::sendNotificationSync);
+    order.setSelectedId (2, juce::sendNotificationSync);
+    ASSERT_TRUE (shows ("E", "After Scale"));
+
+    // A preset that has neither: what plays is C, with the scale before the transposition.
+    const auto preset = t.presetFolder.getChildFile ("Bare.davedade");
+    ASSERT_TRUE (preset.create());
+    ASSERT_TRUE (preset.replaceWithText ("<DAVEDADE pluginVersion=\"1.0\" pname=\"Bare\"><mainparams/><maintree Y_a=\"0\"/></DAVEDADE>"));
+    t.editor().loadPresetFile (preset);
+    EXPECT_TRUE (shows ("C", "Before Scale")) << "root \"" << root.getText() << "\", order \"" << order.getText() << "\"";
+    StateTest::letUndoTimersRun (t.p());
+    EXPECT_EQ (t.p().mainTree["Z_d"].toString(), "1");
+    EXPECT_EQ (t.p().mainTree["Z_b"].toString(), "1");
+
+    // A save writes what plays.
+    t.editor().savePreset (PresetMenuItemId::savePreset);
+    const auto saved = StateXml::readFile (preset);
+    ASSERT_NE (saved, nullptr);
+    const auto* savedTree = StateXml::findChild (*saved, "maintree");
+    ASSERT_NE (savedTree, nullptr);
+    EXPECT_EQ (savedTree->getStringAttribute ("Z_d"), "1");
+    EXPECT_EQ (savedTree->getStringAttribute ("Z_b"), "1");
+
+    // Undo and redo of a change of the root show what plays as well.
+    root.setSelectedId (3, juce::sendNotificationSync);
+    ASSERT_TRUE (shows ("D", "Before Scale"));
+    StateTest::letUndoTimersRun (t.p());
+    t.editor().undoOrRedo (false);
+    EXPECT_TRUE (shows ("C", "Before Scale"));
+    t.editor().undoOrRedo (true);
+    EXPECT_TRUE (shows ("D", "Before Scale"));
+}
+
 TEST (ScaleSection, ConstructionAndAttachmentCreateAMissingScaleTreeAsChromatic)
 {
     ScopedUserFolders folders;

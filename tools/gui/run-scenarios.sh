@@ -106,6 +106,24 @@ host() {
     fi
 }
 
+# The default preset folder under the run's user documents folder.
+preset_folder_of_run() {
+    if [ "$platform" = linux ]; then
+        printf '%s\n' "$run_dir/home/Documents/Varnex Vure/Varnex Vure Presets"
+    else
+        printf '%s\n' "$display_prefix/drive_c/users/$(id -un)/Documents/Varnex Vure/Varnex Vure Presets"
+    fi
+}
+
+# collect_preset_folder : the preset folder as the run just ended left it, kept as preset-folder/
+# (absent when there was none), before the next run clears the user's folders.
+collect_preset_folder() {
+    local folder
+    folder="$(preset_folder_of_run)"
+    rm -rf "$run_dir/preset-folder"
+    if [ -d "$folder" ]; then cp -R "$folder" "$run_dir/preset-folder"; fi
+}
+
 # collect_drag_file : the "file.mid" the drag item wrote in the run just ended (in its folder of
 # its own inside the temporary folder) kept as drag.mid, before the next run clears the user's
 # folders.
@@ -316,6 +334,10 @@ check_expectation() {
             fi
             ;;
         expect-drag-file-matches-play) check_drag_file ;;
+        expect-preset-file)
+            [ -f "$run_dir/preset-folder/$*" ] \
+                || fail "the preset folder holds no file \"$*\" after the actions (it holds: $(cd "$run_dir/preset-folder" 2> /dev/null && find . -type f | sed 's|^\./||' | tr '\n' ' '))"
+            ;;
         expect-platforms-alike)
             # The Windows picture against the Linux one of the same moment (checked on the Windows
             # run, when both platforms run).
@@ -401,7 +423,9 @@ run_scenario() {
     run_dir="$work/$platform/$scenario_name"
     rm -rf "$run_dir"
     mkdir -p "$run_dir" "$screenshots/$platform"
-    rm -f "$screenshots/$platform/$scenario_name"-*.png
+    # Only this scenario's own pictures: a pattern would also take those of a scenario whose name
+    # starts with this one's (preset-next and preset-next-broken).
+    for name in "${shots[@]}"; do rm -f "$(screenshot_file "$name")"; done
     out="$run_dir/out.txt"
     err="$run_dir/err.txt"
 
@@ -435,6 +459,7 @@ run_scenario() {
     cp "$out" "$run_dir/saved.midi"
     cp "$err" "$run_dir/editor.log"
     collect_drag_file
+    collect_preset_folder
     if [ "$status" -ne 0 ]; then
         fail "the run with the editor failed ($status): $(tail -n 5 "$err")"
         return

@@ -53,10 +53,11 @@ case "${1:-}" in
         exit 0
         ;;
     --fresh-user)
-        # What a program left in the user's folders (settings, default states, temporary files),
-        # as if a new user ran it; wine's own entries stay.
+        # What a program left in the user's folders (settings, default states, presets, temporary
+        # files), as if a new user ran it; wine's own entries stay.
         find "$HOME" -mindepth 1 -delete
-        for folder in "$WINEPREFIX"/drive_c/users/*/AppData/{Roaming,Local,LocalLow} "$WINEPREFIX"/drive_c/users/*/Temp; do
+        for folder in "$WINEPREFIX"/drive_c/users/*/AppData/{Roaming,Local,LocalLow} "$WINEPREFIX"/drive_c/users/*/Temp \
+            "$WINEPREFIX"/drive_c/users/*/Documents; do
             [ -d "$folder" ] && find "$folder" -mindepth 1 -maxdepth 1 ! -name Microsoft -exec rm -rf {} +
         done
         exit 0
