@@ -92,6 +92,9 @@ public:
     /** The pixels of the client area as the screen shows them now. */
     bool capture (RgbImage& image, std::string& error);
 
+    /** How many windows the plug-in still has in the host's window (its child windows). */
+    int countPlugInWindows() const;
+
     /** Destroys the window (the editor must be closed first). */
     void destroy();
 

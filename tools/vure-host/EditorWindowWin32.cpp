@@ -386,6 +386,19 @@ bool EditorWindow::capture (RgbImage& image, std::string& error)
     return ok;
 }
 
+int EditorWindow::countPlugInWindows() const
+{
+    if (native->window == nullptr)
+        return 0;
+
+    int count = 0;
+
+    for (auto child = GetWindow (native->window, GW_CHILD); child != nullptr; child = GetWindow (child, GW_HWNDNEXT))
+        ++count;
+
+    return count;
+}
+
 void EditorWindow::destroy()
 {
     if (native->window == nullptr)

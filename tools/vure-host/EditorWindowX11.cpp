@@ -392,6 +392,24 @@ bool EditorWindow::capture (RgbImage& image, std::string& error)
     return true;
 }
 
+int EditorWindow::countPlugInWindows() const
+{
+    if (native->display == nullptr || native->window == 0)
+        return 0;
+
+    // Asked of the server: the plug-in's own connection has sent its requests by now or not.
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+
+    if (XQueryTree (native->display, native->window, &root, &parent, &children, &count) == 0)
+        return 0;
+
+    if (children != nullptr)
+        XFree (children);
+
+    return (int) count;
+}
+
 void EditorWindow::destroy()
 {
     if (native->display == nullptr)
