@@ -9,6 +9,8 @@
     The client's own entry is renamed and kept out of the library's exports; VSTPluginMain below is
     the only symbol the library exports. (The client's legacy alias "main" calls the renamed entry
     and is not exported either, so no host can reach the uncorrected answer.)
+
+    The entry also puts the host's closing of the editor right: see closeEditorAtOnce.
 */
 
 #define VSTPluginMain juceVstPluginMain
@@ -29,6 +31,80 @@
 
 #undef VSTPluginMain
 
+#include <mutex>
+#include <set>
+
+namespace
+{
+    Vst2::AEffectDispatcherProc clientDispatcher = nullptr;
+
+    std::mutex openEditorsLock;
+    std::set<Vst2::AEffect*> openEditors;
+
+    bool setEditorOpen (Vst2::AEffect* effect, bool open)
+    {
+        const std::scoped_lock lock (openEditorsLock);
+
+        if (open)
+            return openEditors.insert (effect).second;
+
+        return openEditors.erase (effect) > 0;
+    }
+
+    /** The client defers deleting the editor while any component of the process is modal (a file
+        chooser, a question, a dialog of another instance's), until after the host has destroyed the
+        window the editor lives in; deleting it then acts on a window that is gone, and on Linux the
+        X error ends the host. So whatever is modal is ended first, as the client would end it, and
+        the client deletes the editor, and every pop-up the editor owns, within the call. */
+    Vst2::VstIntPtr closeEditorAtOnce (Vst2::AEffect* effect, Vst2::VstInt32 index, Vst2::VstIntPtr value, void* ptr, float opt)
+    {
+#if JUCE_LINUX || JUCE_BSD
+        // As in the client's own handler: the host's thread is the message thread for the call.
+        SharedResourcePointer<HostDrivenEventLoop> hostDrivenEventLoop;
+#endif
+
+        if (MessageManager::getInstance()->isThisTheMessageThread())
+        {
+            PopupMenu::dismissAllActiveMenus();
+            ModalComponentManager::getInstance()->cancelAllModalComponents();
+        }
+
+        return clientDispatcher (effect, Vst2::effEditClose, index, value, ptr, opt);
+    }
+
+    Vst2::VstIntPtr dispatcher (Vst2::AEffect* effect, Vst2::VstInt32 opcode, Vst2::VstInt32 index, Vst2::VstIntPtr value, void* ptr, float opt)
+    {
+        switch (opcode)
+        {
+            case Vst2::effEditOpen:
+            {
+                const auto opened = clientDispatcher (effect, opcode, index, value, ptr, opt);
+
+                if (opened != 0)
+                    setEditorOpen (effect, true);
+
+                return opened;
+            }
+
+            case Vst2::effEditClose:
+                // Only an editor that is open: the modal states ended belong to the whole process.
+                if (setEditorOpen (effect, false))
+                    return closeEditorAtOnce (effect, index, value, ptr, opt);
+
+                break;
+
+            case Vst2::effClose:
+                setEditorOpen (effect, false);
+                break;
+
+            default:
+                break;
+        }
+
+        return clientDispatcher (effect, opcode, index, value, ptr, opt);
+    }
+}
+
 VURE_VST2_ENTRY Vst2::AEffect* VSTPluginMain (Vst2::audioMasterCallback audioMaster);
 
 VURE_VST2_ENTRY Vst2::AEffect* VSTPluginMain (Vst2::audioMasterCallback audioMaster)
@@ -40,6 +116,9 @@ VURE_VST2_ENTRY Vst2::AEffect* VSTPluginMain (Vst2::audioMasterCallback audioMas
         // The client reads host inputs only for the processor's input channels (there are none),
         // so a host that passes no input buffers is served correctly.
         effect->numInputs = 0;
+
+        clientDispatcher = effect->dispatcher;
+        effect->dispatcher = dispatcher;
     }
 
     return effect;
