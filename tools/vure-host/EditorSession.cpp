@@ -595,10 +595,11 @@ bool runEditorSession (Vst2Host& host, const EditorOptions& options, const Sessi
             host.dispatch (effEditClose);
 
             // Hosts take their window down as soon as effEditClose returns: a window the plug-in
-            // still has in it then would be handled later, after it is gone.
+            // still has in it then would be handled later, after it is gone, and a dialog left on
+            // screen would belong to no editor.
             if (const auto left = window.countPlugInWindows(); left > 0 && ok)
             {
-                error = "the plug-in still had " + std::to_string (left) + " window(s) in the host's window after effEditClose";
+                error = "the plug-in still showed " + std::to_string (left) + " window(s) after effEditClose";
                 ok = false;
             }
         }

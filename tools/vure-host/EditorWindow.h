@@ -92,7 +92,8 @@ public:
     /** The pixels of the client area as the screen shows them now. */
     bool capture (RgbImage& image, std::string& error);
 
-    /** How many windows the plug-in still has in the host's window (its child windows). */
+    /** How many windows of the plug-in are still on screen: any window in the host's window, and
+        any other shown window of this process (the plug-in runs in it) than the host's own. */
     int countPlugInWindows() const;
 
     /** Destroys the window (the editor must be closed first). */
