@@ -10,7 +10,7 @@
     the only symbol the library exports. (The client's legacy alias "main" calls the renamed entry
     and is not exported either, so no host can reach the uncorrected answer.)
 
-    The entry also puts the host's closing of the editor right: see closeEditorAtOnce.
+    The entry also puts the host's closing of the editor right: see deleteEditorAtOnce.
 */
 
 #define VSTPluginMain juceVstPluginMain
@@ -41,6 +41,13 @@ namespace
     std::mutex openEditorsLock;
     std::set<Vst2::AEffect*> openEditors;
 
+    bool isEditorOpen (Vst2::AEffect* effect)
+    {
+        const std::scoped_lock lock (openEditorsLock);
+        return openEditors.count (effect) > 0;
+    }
+
+    /** True when the set changed. */
     bool setEditorOpen (Vst2::AEffect* effect, bool open)
     {
         const std::scoped_lock lock (openEditorsLock);
@@ -51,15 +58,21 @@ namespace
         return openEditors.erase (effect) > 0;
     }
 
-    /** The client defers deleting the editor while any component of the process is modal (a file
-        chooser, a question, a dialog of another instance's), until after the host has destroyed the
-        window the editor lives in; deleting it then acts on a window that is gone, and on Linux the
-        X error ends the host. So whatever is modal is ended first, as the client would end it, and
-        the client deletes the editor, and every pop-up the editor owns, within the call. */
-    Vst2::VstIntPtr closeEditorAtOnce (Vst2::AEffect* effect, Vst2::VstInt32 index, Vst2::VstIntPtr value, void* ptr, float opt)
+    /** Passes on a request that deletes the open editor (effEditClose; effEditOpen while one is
+        open), so that the client deletes it within the call.
+
+        The client defers deleting the editor while any component of the process is modal (a lane
+        menu, a question, a dialog or chooser, also another instance's) until its next timer, which
+        comes after the host has destroyed the window the editor lives in: the deletion then acts
+        on a window that is gone, and on Linux the X error ends the host. The client itself only
+        ends the modal state of the foremost of them; here every menu is dismissed and every modal
+        state ended first, so nothing defers the deletion, and each pop-up the editor owns goes
+        with it. */
+    Vst2::VstIntPtr deleteEditorAtOnce (Vst2::AEffect* effect, Vst2::VstInt32 opcode, Vst2::VstInt32 index, Vst2::VstIntPtr value,
+                                        void* ptr, float opt)
     {
 #if JUCE_LINUX || JUCE_BSD
-        // As in the client's own handler: the host's thread is the message thread for the call.
+        // As in the client's own handlers: the host's thread is the message thread for the call.
         SharedResourcePointer<HostDrivenEventLoop> hostDrivenEventLoop;
 #endif
 
@@ -69,7 +82,7 @@ namespace
             ModalComponentManager::getInstance()->cancelAllModalComponents();
         }
 
-        return clientDispatcher (effect, Vst2::effEditClose, index, value, ptr, opt);
+        return clientDispatcher (effect, opcode, index, value, ptr, opt);
     }
 
     Vst2::VstIntPtr dispatcher (Vst2::AEffect* effect, Vst2::VstInt32 opcode, Vst2::VstInt32 index, Vst2::VstIntPtr value, void* ptr, float opt)
@@ -78,18 +91,17 @@ namespace
         {
             case Vst2::effEditOpen:
             {
-                const auto opened = clientDispatcher (effect, opcode, index, value, ptr, opt);
-
-                if (opened != 0)
-                    setEditorOpen (effect, true);
-
+                // An editor still open is deleted before the new one is made.
+                const auto opened = isEditorOpen (effect) ? deleteEditorAtOnce (effect, opcode, index, value, ptr, opt)
+                                                          : clientDispatcher (effect, opcode, index, value, ptr, opt);
+                setEditorOpen (effect, opened != 0);
                 return opened;
             }
 
             case Vst2::effEditClose:
-                // Only an editor that is open: the modal states ended belong to the whole process.
+                // Only for an editor that is open: the modal states ended are the whole process's.
                 if (setEditorOpen (effect, false))
-                    return closeEditorAtOnce (effect, index, value, ptr, opt);
+                    return deleteEditorAtOnce (effect, opcode, index, value, ptr, opt);
 
                 break;
 

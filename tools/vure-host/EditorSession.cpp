@@ -515,6 +515,8 @@ void printEditorUsage (std::FILE* to)
                   "plug-in asks. The plug-in processes on an audio thread meanwhile, in real time. The actions\n"
                   "below run in the order given, as a user's pointer and keys; then the editor closes, the\n"
                   "state is saved (--save-state) and, only if --bars is given, the bars are played and printed.\n"
+                  "The window goes as soon as the editor is closed; the run fails when a window of the plug-in\n"
+                  "is still shown then.\n"
                   "  --editor            open the editor (implied by every option below)\n"
                   "  --roll              the transport plays from the start while the editor is open\n"
                   "  --roll-midi FILE    write the events sent while the editor was open to FILE: a first\n"
