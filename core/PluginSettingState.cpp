@@ -269,6 +269,11 @@ void PluginSettingState::launchNativeFolderChooser (const juce::File& start, std
                                 });
 }
 
+void PluginSettingState::closeFolderChooser()
+{
+    folderChooser = nullptr;
+}
+
 void PluginSettingState::onPresetFolderChosen (const juce::File& folder)
 {
     if (folder == juce::File())

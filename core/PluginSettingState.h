@@ -29,6 +29,10 @@ public:
     /** Opens the preset-folder chooser asynchronously and returns at once. */
     void selectPresetFolderLocation();
 
+    /** Closes the native preset-folder chooser if it is open, without an answer: the editor it was
+        opened from has closed. */
+    void closeFolderChooser();
+
     void setScaleFactor (float newScaleFactor);
     void setWindowSize (int width, int height);
     void setCurrentPresetFolder (const juce::String& folder);

@@ -100,6 +100,8 @@ MirkSeqAudioProcessorEditor::~MirkSeqAudioProcessorEditor()
 
     seqProcessor.saveSettings();
 
+    // Nothing opened from this window stays on screen without it.
+    seqProcessor.closeFolderChooser();
     glbSizePopPanel = nullptr;
     aboutWindow = nullptr;
     renameWindow = nullptr;

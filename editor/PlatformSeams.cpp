@@ -80,51 +80,81 @@ namespace PlatformSeams
     }
 
     //==============================================================================
+    namespace
+    {
+        /** Where a requester or confirmer keeps its dialog: with whoever holds it (the editor's
+            services), so that the dialog goes with its holder at once rather than at the
+            framework's later clean-up of dialogs it owns. One dialog at a time. */
+        struct DialogSlot
+        {
+            std::unique_ptr<juce::AlertWindow> window;
+            int openings = 0;
+        };
+
+        /** Shows the dialog in the framework's modal state in place of one still open (whose answer
+            is then dropped); onResult gets the dialog and its result, unless its holder has gone. */
+        void showInSlot (const std::shared_ptr<DialogSlot>& slot, std::unique_ptr<juce::AlertWindow> dialog,
+                         std::function<void (juce::AlertWindow&, int)> onResult)
+        {
+            auto& shown = *dialog;
+            slot->window = std::move (dialog);
+
+            shown.enterModalState (true, juce::ModalCallbackFunction::create ([held = std::weak_ptr<DialogSlot> (slot), opening = ++slot->openings, onResult] (int result) {
+                                       const auto s = held.lock();
+
+                                       if (s == nullptr || s->openings != opening || s->window == nullptr)
+                                           return;
+
+                                       const auto finished = std::move (s->window);
+
+                                       if (onResult != nullptr)
+                                           onResult (*finished, result);
+                                   }),
+                                   false);
+        }
+    }
+
     NameRequester alertWindowNameRequester (const juce::String& title)
     {
-        return [title] (const NameRequest& request, std::function<void (const juce::String&)> onName) {
-            auto* window = new juce::AlertWindow (title, {}, juce::MessageBoxIconType::NoIcon);
+        return [title, slot = std::make_shared<DialogSlot>()] (const NameRequest& request, std::function<void (const juce::String&)> onName) {
+            auto window = std::make_unique<juce::AlertWindow> (title, juce::String(), juce::MessageBoxIconType::NoIcon);
             window->addTextEditor ("name", request.typedName.isNotEmpty() ? request.typedName : request.currentName);
             window->addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey));
             window->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
 
-            window->enterModalState (true, juce::ModalCallbackFunction::create ([window, onName] (int result) {
-                                         if (result == 1 && onName != nullptr)
-                                             onName (window->getTextEditorContents ("name"));
-                                     }),
-                                     true);
+            showInSlot (slot, std::move (window), [onName] (juce::AlertWindow& finished, int result) {
+                if (result == 1 && onName != nullptr)
+                    onName (finished.getTextEditorContents ("name"));
+            });
         };
     }
 
     Confirmer alertWindowConfirmer()
     {
-        return [] (const juce::String& title, const juce::String& message, const juce::String& confirmText,
-                   std::function<void (bool)> onAnswer) {
-            juce::AlertWindow::showAsync (juce::MessageBoxOptions()
-                                              .withIconType (juce::MessageBoxIconType::QuestionIcon)
-                                              .withTitle (title)
-                                              .withMessage (message)
-                                              .withButton (confirmText)
-                                              .withButton ("Cancel"),
-                                          [onAnswer] (int result) {
-                                              if (onAnswer != nullptr)
-                                                  onAnswer (result == 1);
-                                          });
+        return [slot = std::make_shared<DialogSlot>()] (const juce::String& title, const juce::String& message, const juce::String& confirmText,
+                                                        std::function<void (bool)> onAnswer) {
+            // The box the framework's own question (juce::AlertWindow::showAsync) shows.
+            std::unique_ptr<juce::AlertWindow> window (juce::LookAndFeel::getDefaultLookAndFeel().createAlertWindow (
+                title, message, confirmText, "Cancel", juce::String(), juce::MessageBoxIconType::QuestionIcon, 2, nullptr));
+
+            showInSlot (slot, std::move (window), [onAnswer] (juce::AlertWindow&, int result) {
+                if (onAnswer != nullptr)
+                    onAnswer (result == 1);
+            });
         };
     }
 
     Notifier alertWindowNotifier()
     {
-        return [] (const juce::String& title, const juce::String& message, std::function<void()> onClosed) {
-            juce::AlertWindow::showAsync (juce::MessageBoxOptions()
-                                              .withIconType (juce::MessageBoxIconType::WarningIcon)
-                                              .withTitle (title)
-                                              .withMessage (message)
-                                              .withButton ("OK"),
-                                          [onClosed] (int) {
-                                              if (onClosed != nullptr)
-                                                  onClosed();
-                                          });
+        return [slot = std::make_shared<DialogSlot>()] (const juce::String& title, const juce::String& message, std::function<void()> onClosed) {
+            // The box the framework's own message (juce::AlertWindow::showAsync) shows.
+            std::unique_ptr<juce::AlertWindow> window (juce::LookAndFeel::getDefaultLookAndFeel().createAlertWindow (
+                title, message, "OK", juce::String(), juce::String(), juce::MessageBoxIconType::WarningIcon, 1, nullptr));
+
+            showInSlot (slot, std::move (window), [onClosed] (juce::AlertWindow&, int) {
+                if (onClosed != nullptr)
+                    onClosed();
+            });
         };
     }
 }

@@ -70,27 +70,30 @@ RightCtrlPanel::~RightCtrlPanel()
     stopTimer (menuButtonOffTimer);
     stepSizeSlider.getValueObject().removeListener (this);
 
-    // A host may close the editor while the lane menu is open. The call-out box is owned by the
-    // framework's modal manager and would outlive this panel and, possibly, the processor: the menu
-    // lets go of everything it holds of them now, and the box goes away.
-    if (auto* menu = laneMenu.getComponent())
-        menu->releaseBindings();
-
-    if (auto* box = laneMenuBox.getComponent())
-    {
-        box->exitModalState (0);
-        box->setVisible (false);
-    }
+    // A host may close the editor while the lane menu is open: the menu goes now, while the
+    // row, the tree and the parameters it is bound to are still there.
+    laneMenuBox = nullptr;
+    laneMenu = nullptr;
 }
 
 LaneCtrlPanel* RightCtrlPanel::getOpenLaneMenu() const
 {
-    return laneMenu.getComponent();
+    return laneMenu.get();
 }
 
 juce::CallOutBox* RightCtrlPanel::getOpenLaneMenuBox() const
 {
-    return laneMenuBox.getComponent();
+    return laneMenuBox.get();
+}
+
+void RightCtrlPanel::closeLaneMenu (int opening)
+{
+    if (opening != laneMenuOpenings)
+        return;
+
+    laneMenuBox = nullptr;
+    // Its destructor switches the menu button off a little later.
+    laneMenu = nullptr;
 }
 
 void RightCtrlPanel::resized()
@@ -236,10 +239,24 @@ void RightCtrlPanel::openLaneMenu()
     const auto target = juce::Rectangle<int> (juce::roundToInt (scaled.getX()), juce::roundToInt (scaled.getY()), 1,
                                               juce::roundToInt (scaled.getHeight()));
 
-    laneMenu = menu.get();
-    auto& box = juce::CallOutBox::launchAsynchronously (std::move (menu), target, &editor);
+    // A menu of an earlier opening still on its way out goes now, and does not switch the button
+    // off under the new one.
+    laneMenuBox = nullptr;
+    laneMenu = nullptr;
+    stopTimer (menuButtonOffTimer);
+
+    laneMenu = std::move (menu);
+    laneMenuBox = std::make_unique<juce::CallOutBox> (*laneMenu, target, &editor);
+    auto& box = *laneMenuBox;
     box.setArrowSize (juce::jmax (12.0f * s, 10.0f));
     box.setColour (juce::BubbleComponent::backgroundColourId, juce::Colour (0x00000000));
     box.setColour (juce::BubbleComponent::outlineColourId, juce::Colour (0x00000000));
-    laneMenuBox = &box;
+
+    // Modal as the framework's own call-out is, so a click outside or Escape dismisses it; when
+    // its modal state ends, however it ends, the menu goes.
+    box.enterModalState (true, juce::ModalCallbackFunction::create ([safe = SafePointer<RightCtrlPanel> (this), opening = ++laneMenuOpenings] (int) {
+                             if (safe != nullptr)
+                                 safe->closeLaneMenu (opening);
+                         }),
+                         false);
 }

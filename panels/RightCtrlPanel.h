@@ -82,8 +82,15 @@ public:
 private:
     void applyLastStepToRow();
 
-    juce::Component::SafePointer<juce::CallOutBox> laneMenuBox;
-    juce::Component::SafePointer<LaneCtrlPanel> laneMenu;
+    /** The modal state of the menu of this opening ended (dismissed, or ended by the host closing
+        the editor). */
+    void closeLaneMenu (int opening);
+
+    // The menu and its box are this panel's, not the framework's: when the editor closes, they go
+    // with it at once.
+    std::unique_ptr<LaneCtrlPanel> laneMenu;
+    std::unique_ptr<juce::CallOutBox> laneMenuBox;
+    int laneMenuOpenings = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RightCtrlPanel)
 };

@@ -9,6 +9,8 @@
     The client's own entry is renamed and kept out of the library's exports; VSTPluginMain below is
     the only symbol the library exports. (The client's legacy alias "main" calls the renamed entry
     and is not exported either, so no host can reach the uncorrected answer.)
+
+    The entry also puts the host's closing of the editor right: see deleteEditorAtOnce.
 */
 
 #define VSTPluginMain juceVstPluginMain
@@ -29,6 +31,92 @@
 
 #undef VSTPluginMain
 
+#include <mutex>
+#include <set>
+
+namespace
+{
+    Vst2::AEffectDispatcherProc clientDispatcher = nullptr;
+
+    std::mutex openEditorsLock;
+    std::set<Vst2::AEffect*> openEditors;
+
+    bool isEditorOpen (Vst2::AEffect* effect)
+    {
+        const std::scoped_lock lock (openEditorsLock);
+        return openEditors.count (effect) > 0;
+    }
+
+    /** True when the set changed. */
+    bool setEditorOpen (Vst2::AEffect* effect, bool open)
+    {
+        const std::scoped_lock lock (openEditorsLock);
+
+        if (open)
+            return openEditors.insert (effect).second;
+
+        return openEditors.erase (effect) > 0;
+    }
+
+    /** Passes on a request that deletes the open editor (effEditClose; effEditOpen while one is
+        open), so that the client deletes it within the call.
+
+        The client defers deleting the editor while any component of the process is modal (a lane
+        menu, a question, a dialog or chooser, also another instance's) until its next timer, which
+        comes after the host has destroyed the window the editor lives in: the deletion then acts
+        on a window that is gone, and on Linux the X error ends the host. The client itself only
+        ends the modal state of the foremost of them; here every menu is dismissed and every modal
+        state ended first, so nothing defers the deletion, and each pop-up the editor owns goes
+        with it. */
+    Vst2::VstIntPtr deleteEditorAtOnce (Vst2::AEffect* effect, Vst2::VstInt32 opcode, Vst2::VstInt32 index, Vst2::VstIntPtr value,
+                                        void* ptr, float opt)
+    {
+#if JUCE_LINUX || JUCE_BSD
+        // As in the client's own handlers: the host's thread is the message thread for the call.
+        SharedResourcePointer<HostDrivenEventLoop> hostDrivenEventLoop;
+#endif
+
+        if (MessageManager::getInstance()->isThisTheMessageThread())
+        {
+            PopupMenu::dismissAllActiveMenus();
+            ModalComponentManager::getInstance()->cancelAllModalComponents();
+        }
+
+        return clientDispatcher (effect, opcode, index, value, ptr, opt);
+    }
+
+    Vst2::VstIntPtr dispatcher (Vst2::AEffect* effect, Vst2::VstInt32 opcode, Vst2::VstInt32 index, Vst2::VstIntPtr value, void* ptr, float opt)
+    {
+        switch (opcode)
+        {
+            case Vst2::effEditOpen:
+            {
+                // An editor still open is deleted before the new one is made.
+                const auto opened = isEditorOpen (effect) ? deleteEditorAtOnce (effect, opcode, index, value, ptr, opt)
+                                                          : clientDispatcher (effect, opcode, index, value, ptr, opt);
+                setEditorOpen (effect, opened != 0);
+                return opened;
+            }
+
+            case Vst2::effEditClose:
+                // Only for an editor that is open: the modal states ended are the whole process's.
+                if (setEditorOpen (effect, false))
+                    return deleteEditorAtOnce (effect, opcode, index, value, ptr, opt);
+
+                break;
+
+            case Vst2::effClose:
+                setEditorOpen (effect, false);
+                break;
+
+            default:
+                break;
+        }
+
+        return clientDispatcher (effect, opcode, index, value, ptr, opt);
+    }
+}
+
 VURE_VST2_ENTRY Vst2::AEffect* VSTPluginMain (Vst2::audioMasterCallback audioMaster);
 
 VURE_VST2_ENTRY Vst2::AEffect* VSTPluginMain (Vst2::audioMasterCallback audioMaster)
@@ -40,6 +128,9 @@ VURE_VST2_ENTRY Vst2::AEffect* VSTPluginMain (Vst2::audioMasterCallback audioMas
         // The client reads host inputs only for the processor's input channels (there are none),
         // so a host that passes no input buffers is served correctly.
         effect->numInputs = 0;
+
+        clientDispatcher = effect->dispatcher;
+        effect->dispatcher = dispatcher;
     }
 
     return effect;

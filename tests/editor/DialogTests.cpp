@@ -179,3 +179,49 @@ TEST (RenameDialog, TheEditorAsksForNamesWithIt)
     TestEnvironment::pumpMessages (20);
     EXPECT_FALSE (answered.has_value());
 }
+
+TEST (EditorQuestions, AreAnsweredByTheirButtonsAndGoWithTheEditor)
+{
+    OpenEditor open;
+    open.settle();
+    ScopedFakeDisplay display;
+    auto& services = open.editor->platformServices;
+    std::vector<bool> answers;
+    const auto ask = [&] {
+        services.confirm ("Replace Preset", "A preset named \"One\" already exists in this folder. Replace it?", "Replace",
+                          [&] (bool confirmed) { answers.push_back (confirmed); });
+        return dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
+    };
+    const auto buttonOf = [] (juce::AlertWindow& box, const juce::String& text) -> juce::Button* {
+        for (auto* child : box.getChildren())
+            if (auto* button = dynamic_cast<juce::Button*> (child); button != nullptr && button->getButtonText() == text)
+                return button;
+
+        return nullptr;
+    };
+
+    for (const auto& [text, expected] : { std::pair { "Replace", true }, std::pair { "Cancel", false } })
+    {
+        SCOPED_TRACE (text);
+        answers.clear();
+        auto* box = ask();
+        ASSERT_NE (box, nullptr);
+        auto* button = buttonOf (*box, text);
+        ASSERT_NE (button, nullptr);
+        button->triggerClick();
+        ASSERT_TRUE (TestEnvironment::pumpMessagesUntil ([&] { return ! answers.empty(); }, 1000));
+        EXPECT_EQ (answers, std::vector<bool> { expected });
+        EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
+    }
+
+    // The host closes the editor while the question is open: the box goes with the editor, at
+    // once, and nobody is answered.
+    answers.clear();
+    juce::Component::SafePointer<juce::AlertWindow> box (ask());
+    ASSERT_NE (box, nullptr);
+    open.owned = nullptr;
+    EXPECT_EQ (box, nullptr);
+    TestEnvironment::pumpMessages (20);
+    EXPECT_TRUE (answers.empty());
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
+}

@@ -94,7 +94,8 @@ TEST_F (LaneHeader, ASecondPressClosesAndAnotherLanesPressSwaps)
 TEST_F (LaneHeader, ClosingTheEditorWithAPopUpOrMenuOpenLeavesNothingBehind)
 {
     pressDirection (bench->velocity);
-    ASSERT_NE (openPopUp(), nullptr);
+    juce::Component::SafePointer<juce::Component> popUp (openPopUp());
+    ASSERT_NE (popUp, nullptr);
 
     GuiBench::SyntheticMouse mouse (*bench);
     auto& menuButton = bench->gate.rightPanel.menuButton;
@@ -104,13 +105,12 @@ TEST_F (LaneHeader, ClosingTheEditorWithAPopUpOrMenuOpenLeavesNothingBehind)
 
     bench.reset();
 
-    // Whatever the framework still holds is dismissed afterwards; then the processor goes too.
-    if (box != nullptr)
-        box->dismiss();
-
-    ASSERT_TRUE (TestEnvironment::pumpMessagesUntil ([&] { return box == nullptr; }));
-    // Deferred calls the rows scheduled when they were built have run (or found them gone) by now.
+    // Nothing of them waits for a later turn of the message loop; then the processor goes too.
+    EXPECT_EQ (popUp, nullptr);
+    EXPECT_EQ (box, nullptr);
+    // Deferred calls the rows scheduled when they were built run (or find them gone).
     TestEnvironment::pumpMessages (StepPanelBase::defaultRefreshDelayMs + 100);
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
 }
 
 TEST_F (LaneHeader, CcSelectorReachesTheRowOnRelease)

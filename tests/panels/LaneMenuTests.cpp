@@ -225,24 +225,17 @@ TEST_F (LaneMenu, NeverOutlivesItsOwner)
     juce::Component::SafePointer<LaneCtrlPanel> menu (opened);
     juce::Component::SafePointer<juce::CallOutBox> box (bench->velocity.rightPanel.getOpenLaneMenuBox());
 
-    // The host closes the editor while the menu is open.
+    // The host closes the editor while the menu is open: the menu and its box go with it, in the
+    // same call, not at some later turn of the message loop (by then the host's window is gone).
     bench.reset();
-
-    // Until the framework lets the box go, everything in the menu is inert.
-    if (menu != nullptr)
-    {
-        menu->nudgeLeftButton.onClick();
-        menu->randomizeButton.onClick();
-        menu->resetButton.onClick();
-        menu->resetLocksButton.onClick();
-        menu->defaultValueBox.setValue (0.2, juce::sendNotificationSync);
-        menu->maximumBox.setValue (0.1, juce::sendNotificationSync);
-    }
+    EXPECT_EQ (menu, nullptr);
+    EXPECT_EQ (box, nullptr);
 
     EXPECT_NEAR (host.getParameter ("F_i"), 1.0f, 1.0e-6f);
-    ASSERT_TRUE (TestEnvironment::pumpMessagesUntil ([&] { return menu == nullptr && box == nullptr; }));
-    // Deferred calls the rows scheduled when they were built have run (or found them gone) by now.
+    // The modal state it left ends without touching anything of the editor, and deferred calls the
+    // rows scheduled when they were built run (or find them gone).
     TestEnvironment::pumpMessages (StepPanelBase::defaultRefreshDelayMs + 100);
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
 }
 
 TEST_F (LaneMenu, AMenuButtonOutsideAnEditorSwitchesItselfOff)

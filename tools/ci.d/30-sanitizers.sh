@@ -4,11 +4,11 @@
 # of the engine, the row engines, the block processing, the scale data (among them the long
 # multi-threaded run), the data model, the state requests from other threads, and the MIDI export
 # (rendered on the message thread while the audio thread plays). Under AddressSanitizer also the
-# editor closing while a lane menu or a direction pop-up is still open.
+# editor closing while a lane menu, a direction pop-up or a question is still open.
 set -euo pipefail
 
 tests='Engine*:RowEngines*:BlockProcessing*:MidiInQueue*:UndoGrouping*:ScaleData*:NoteNames*:Processor*:GlobalData*:StateThreads*:StateLoad*:StateFormat*:StateFiles*:Pattern*:MidiFile*:MidiSequenceWriter*'
-guiTests='LaneMenu.NeverOutlivesItsOwner:LaneHeader.ClosingTheEditorWithAPopUpOrMenuOpenLeavesNothingBehind'
+guiTests='LaneMenu.NeverOutlivesItsOwner:LaneHeader.ClosingTheEditorWithAPopUpOrMenuOpenLeavesNothingBehind:EditorQuestions.AreAnsweredByTheirButtonsAndGoWithTheEditor'
 
 # Without address-space randomisation where possible: some kernels place mappings where the
 # ThreadSanitizer runtime does not expect them.

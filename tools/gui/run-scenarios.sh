@@ -460,6 +460,12 @@ run_scenario() {
     cp "$err" "$run_dir/editor.log"
     collect_drag_file
     collect_preset_folder
+    # Xlib's default handler prints the error and ends the host; a handler that returns would let
+    # it carry on. Either way the plug-in acted on a window it must not touch.
+    if grep -q '^X Error of failed request' "$err"; then
+        fail "the host got an X error: $(grep -A 2 '^X Error of failed request' "$err" | tr -s ' \n' ' ')"
+        return
+    fi
     if [ "$status" -ne 0 ]; then
         fail "the run with the editor failed ($status): $(tail -n 5 "$err")"
         return

@@ -25,6 +25,9 @@ namespace
     constexpr int doubleClickGapMs = 60;
     // After the last action, before the editor closes: the editor's polling timers run once more.
     constexpr int settleAtEndMs = 200;
+    // After the editor closed and the window went: longer than the plug-in framework's housekeeping
+    // timer (4 Hz), which runs what it deferred.
+    constexpr int settleAfterCloseMs = 400;
     // Before the first action the editor paints; before a picture it finishes a repaint in progress.
     constexpr int settleAfterShowMs = 200;
     constexpr int settleBeforeScreenshotMs = 30;
@@ -562,6 +565,8 @@ void printEditorUsage (std::FILE* to)
                   "plug-in asks. The plug-in processes on an audio thread meanwhile, in real time. The actions\n"
                   "below run in the order given, as a user's pointer and keys; then the editor closes, the\n"
                   "state is saved (--save-state) and, only if --bars is given, the bars are played and printed.\n"
+                  "The window goes as soon as the editor is closed; the run fails when a window of the plug-in\n"
+                  "is still shown then.\n"
                   "  --editor            open the editor (implied by every option below)\n"
                   "  --roll              the transport plays from the start while the editor is open\n"
                   "  --roll-midi FILE    write the events sent while the editor was open to FILE: a first\n"
@@ -648,12 +653,27 @@ bool runEditorSession (Vst2Host& host, const EditorOptions& options, const Sessi
             ok = window.show (showTimeoutMs, error) && session.run (error);
 
             host.dispatch (effEditClose);
-            // The plug-in takes its windows down in the next rounds of events.
-            session.pump (100);
+
+            // Hosts take their window down as soon as effEditClose returns: a window the plug-in
+            // still has in it then would be handled later, after it is gone, and a dialog left on
+            // screen would belong to no editor.
+            if (const auto left = window.countPlugInWindows(); left > 0 && ok)
+            {
+                error = "the plug-in still showed " + std::to_string (left) + " window(s) after effEditClose";
+                ok = false;
+            }
         }
 
         host.onSizeWindow = nullptr;
         window.destroy();
+
+        // What the plug-in deferred runs now, as it would in a host that carries on: anything that
+        // still reaches for the window shows here (on Linux an X error ends the host).
+        for (const auto end = Clock::now() + std::chrono::milliseconds (settleAfterCloseMs); Clock::now() < end;)
+        {
+            window.handleEvents();
+            std::this_thread::sleep_for (std::chrono::milliseconds (idleIntervalMs));
+        }
         audio.stop();
         samplesRolled = audio.getSamplesRolled();
     }

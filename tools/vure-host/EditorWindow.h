@@ -100,6 +100,10 @@ public:
     /** The pixels of the client area as the screen shows them now. */
     bool capture (RgbImage& image, std::string& error);
 
+    /** How many windows of the plug-in are still on screen: any window in the host's window, and
+        any other shown window of this process (the plug-in runs in it) than the host's own. */
+    int countPlugInWindows() const;
+
     /** Destroys the window (the editor must be closed first). */
     void destroy();
 

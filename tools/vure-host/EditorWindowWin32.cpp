@@ -428,6 +428,40 @@ bool EditorWindow::capture (RgbImage& image, std::string& error)
     return ok;
 }
 
+int EditorWindow::countPlugInWindows() const
+{
+    if (native->window == nullptr)
+        return 0;
+
+    // Whatever is in the host's window is the plug-in's.
+    int count = 0;
+
+    for (auto child = GetWindow (native->window, GW_CHILD); child != nullptr; child = GetWindow (child, GW_HWNDNEXT))
+        ++count;
+
+    // Elsewhere, the shown top-level windows of this process.
+    struct Search
+    {
+        HWND host;
+        int found;
+    } search { native->window, 0 };
+
+    EnumWindows (
+        [] (HWND window, LPARAM data) -> BOOL {
+            auto& s = *reinterpret_cast<Search*> (data);
+            DWORD process = 0;
+            GetWindowThreadProcessId (window, &process);
+
+            if (window != s.host && process == GetCurrentProcessId() && IsWindowVisible (window))
+                ++s.found;
+
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM> (&search));
+
+    return count + search.found;
+}
+
 void EditorWindow::destroy()
 {
     if (native->window == nullptr)

@@ -2,6 +2,7 @@
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -11,6 +12,9 @@
 #include <iterator>
 #include <cstdlib>
 #include <thread>
+#include <vector>
+
+#include <unistd.h>
 
 struct EditorWindow::Native
 {
@@ -420,6 +424,80 @@ bool EditorWindow::capture (RgbImage& image, std::string& error)
 
     XDestroyImage (shot);
     return true;
+}
+
+int EditorWindow::countPlugInWindows() const
+{
+    if (native->display == nullptr || native->window == 0)
+        return 0;
+
+    // Asked of the server: the plug-in's own connection has sent its requests by now or not.
+    auto* display = native->display;
+    const auto pidAtom = XInternAtom (display, "_NET_WM_PID", True);
+    const auto ourPid = (unsigned long) getpid();
+
+    const auto childrenOf = [display] (Window window) {
+        std::vector<Window> result;
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+
+        if (XQueryTree (display, window, &root, &parent, &children, &count) != 0 && children != nullptr)
+        {
+            result.assign (children, children + count);
+            XFree (children);
+        }
+
+        return result;
+    };
+
+    const auto isOurs = [display, pidAtom, ourPid] (Window window) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        auto ours = false;
+
+        if (pidAtom != None
+            && XGetWindowProperty (display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after, &data) == Success
+            && data != nullptr)
+        {
+            ours = format == 32 && items == 1 && *reinterpret_cast<unsigned long*> (data) == ourPid;
+            XFree (data);
+        }
+
+        return ours;
+    };
+
+    const auto isShown = [display] (Window window) {
+        XWindowAttributes attributes {};
+        return XGetWindowAttributes (display, window, &attributes) != 0 && attributes.map_state == IsViewable;
+    };
+
+    // The plug-in's own thread may take windows down meanwhile: with the server held, the tree
+    // stays as it is while it is walked (a window gone between two requests would be an X error).
+    XGrabServer (display);
+
+    // Whatever is in the host's window is the plug-in's.
+    auto count = (int) childrenOf (native->window).size();
+
+    // Elsewhere, the shown windows marked with this process's id: at the top or in a window
+    // manager's frame.
+    for (auto top : childrenOf (native->root()))
+    {
+        if (top == native->window)
+            continue;
+
+        if (isShown (top) && isOurs (top))
+            ++count;
+
+        for (auto inner : childrenOf (top))
+            if (inner != native->window && isShown (inner) && isOurs (inner))
+                ++count;
+    }
+
+    XUngrabServer (display);
+    XSync (display, False);
+    return count;
 }
 
 void EditorWindow::destroy()
