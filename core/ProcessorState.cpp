@@ -383,9 +383,18 @@ juce::ValueTree MirkSeqAudioProcessor::parameterTreeFrom (const juce::ValueTree&
 
 void MirkSeqAudioProcessor::applyParameterValues (const juce::ValueTree& parameters)
 {
+    // As the framework's replaceState does, only a value that changes is set (and reported to
+    // the host): a load that leaves a parameter as it was is no change of it.
     for (const auto& child : parameters)
+    {
         if (auto* parameter = parameterState.getParameter (child.getProperty (parameterIdProperty).toString()))
-            parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) ValueConversion::readDouble (child.getProperty (parameterValueProperty))));
+        {
+            const auto target = parameter->convertTo0to1 ((float) ValueConversion::readDouble (child.getProperty (parameterValueProperty)));
+
+            if (parameter->convertFrom0to1 (target) != parameter->convertFrom0to1 (parameter->getValue()))
+                parameter->setValueNotifyingHost (target);
+        }
+    }
 }
 
 void MirkSeqAudioProcessor::showParameterTree (const juce::ValueTree& parameters)

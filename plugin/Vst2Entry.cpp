@@ -9,6 +9,12 @@
     The client's own entry is renamed and kept out of the library's exports; VSTPluginMain below is
     the only symbol the library exports. (The client's legacy alias "main" calls the renamed entry
     and is not exported either, so no host can reach the uncorrected answer.)
+
+    A state the host sets (effSetChunk) is the host's own, and so are the parameter values in it:
+    the client would report each one back to the host as the user's automation, and hosts take that
+    for an edit (the project opens marked modified, with an undo step nobody made). The entry
+    therefore stands between the client and the host's callback and holds those reports back on
+    the thread that applies the host's state, for as long as it does.
 */
 
 #define VSTPluginMain juceVstPluginMain
@@ -29,17 +35,66 @@
 
 #undef VSTPluginMain
 
+namespace
+{
+    /** The host's callback. A host has one for all the instances it makes (it tells them apart by
+        their AEffect); should another caller of the entry bring a different one, its instances are
+        given theirs directly. */
+    std::atomic<Vst2::audioMasterCallback> hostCallback { nullptr };
+
+    /** How many of the host's state loads this thread is inside. */
+    thread_local int hostStateLoadsOnThisThread = 0;
+
+    /** The client's dispatcher, the same function for every instance. */
+    std::atomic<Vst2::AEffectDispatcherProc> clientDispatcher { nullptr };
+
+    Vst2::VstIntPtr answerClient (Vst2::AEffect* effect, int opcode, int index, Vst2::VstIntPtr value, void* ptr, float opt)
+    {
+        if (opcode == Vst2::audioMasterAutomate && hostStateLoadsOnThisThread > 0)
+            return 0;
+
+        const auto host = hostCallback.load();
+        return host != nullptr ? host (effect, opcode, index, value, ptr, opt) : 0;
+    }
+
+    Vst2::VstIntPtr answerHost (Vst2::AEffect* effect, int opcode, int index, Vst2::VstIntPtr value, void* ptr, float opt)
+    {
+        const auto dispatch = clientDispatcher.load();
+
+        if (opcode != Vst2::effSetChunk)
+            return dispatch (effect, opcode, index, value, ptr, opt);
+
+        ++hostStateLoadsOnThisThread;
+        const auto result = dispatch (effect, opcode, index, value, ptr, opt);
+        --hostStateLoadsOnThisThread;
+        return result;
+    }
+}
+
 VURE_VST2_ENTRY Vst2::AEffect* VSTPluginMain (Vst2::audioMasterCallback audioMaster);
 
 VURE_VST2_ENTRY Vst2::AEffect* VSTPluginMain (Vst2::audioMasterCallback audioMaster)
 {
-    auto* effect = juceVstPluginMain (audioMaster);
+    if (audioMaster == nullptr)
+        return nullptr;
+
+    auto expected = Vst2::audioMasterCallback { nullptr };
+    hostCallback.compare_exchange_strong (expected, audioMaster);
+    const auto throughEntry = hostCallback.load() == audioMaster;
+
+    auto* effect = juceVstPluginMain (throughEntry ? &answerClient : audioMaster);
 
     if (effect != nullptr)
     {
         // The client reads host inputs only for the processor's input channels (there are none),
         // so a host that passes no input buffers is served correctly.
         effect->numInputs = 0;
+
+        if (throughEntry)
+        {
+            clientDispatcher = effect->dispatcher;
+            effect->dispatcher = &answerHost;
+        }
     }
 
     return effect;
