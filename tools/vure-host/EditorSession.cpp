@@ -512,6 +512,8 @@ void printEditorUsage (std::FILE* to)
                   "plug-in asks. The plug-in processes on an audio thread meanwhile, in real time. The actions\n"
                   "below run in the order given, as a user's pointer and keys; then the editor closes, the\n"
                   "state is saved (--save-state) and, only if --bars is given, the bars are played and printed.\n"
+                  "When the editor has closed, standard error lists the plug-in's calls to the host since the\n"
+                  "load (not those of every block): \"vure-host: host call OPCODE INDEX VALUE at MS ms\".\n"
                   "  --editor            open the editor (implied by every option below)\n"
                   "  --roll              the transport plays from the start while the editor is open\n"
                   "  --roll-midi FILE    write the events sent while the editor was open to FILE: a first\n"
