@@ -45,7 +45,7 @@ namespace
     }
 }
 
-TEST (HostNotices, EveryKindOfEditOfTheSavedStateTellsTheHostOnce)
+TEST (EditorHostNotices, EveryKindOfEditOfTheSavedStateTellsTheHostOnce)
 {
     struct Edit
     {
@@ -102,7 +102,7 @@ TEST (HostNotices, EveryKindOfEditOfTheSavedStateTellsTheHostOnce)
     }
 }
 
-TEST (HostNotices, ADragAcrossSixteenStepsTellsTheHostAFewTimesAtMost)
+TEST (EditorHostNotices, ADragAcrossSixteenStepsTellsTheHostAFewTimesAtMost)
 {
     OpenEditor open;
     auto& p = open.processor();
@@ -130,7 +130,7 @@ TEST (HostNotices, ADragAcrossSixteenStepsTellsTheHostAFewTimesAtMost)
     EXPECT_LE (notices.count(), 3);
 }
 
-TEST (HostNotices, OpeningTheEditorTellsTheHostNothing)
+TEST (EditorHostNotices, OpeningTheEditorTellsTheHostNothing)
 {
     // A state saved before the editor was ever opened lacks the properties the editor's controls
     // create with their defaults when they bind.
