@@ -55,7 +55,13 @@ MirkSeqAudioProcessor::MirkSeqAudioProcessor()
 
     startStateMirrors();
     mainTree.addListener (this);
-    loadDefaultStateFile();
+
+    {
+        // The state an instance starts with is nothing the host should hear of.
+        const juce::ScopedValueSetter<bool> starting (holdingEditNotices, true);
+        loadDefaultStateFile();
+    }
+
     startupPhase = true;
 
     startTimer (ProcessorTimerId::drainMidiInput, midiInputPollMs);

@@ -84,6 +84,9 @@ public:
     void initPreset();
     void readRowOrder (std::vector<int>& order);
 
+    /** The preset name is part of the saved state: a new one is an edit the host hears of. */
+    void setPresetName (const juce::String& name) override;
+
     /** The default state file: "Default.varnextemp" in the preset folder (an invalid file when the
         preset folder setting names no absolute path). */
     juce::File getDefaultStateFile() const;
@@ -216,6 +219,23 @@ private:
 
     /** The parameter values of the last state the trees took, as stored (under stateLock). */
     juce::NamedValueSet storedParameterForms;
+
+    //==============================================================================
+    // Telling the host about edits. A host learns of a parameter change from the parameter; of
+    // any other change of the saved state (a step, a lane setting, a pattern, the scale, a preset
+    // loaded from the editor) only when it is told, and a host that is not told neither marks its
+    // project as modified nor asks to save it, and the change is lost.
+
+    /** Asks for a notice to the host (message thread): edits in quick succession share one. */
+    void tellHostStateEdited();
+
+    /** Sends the notice; processor timer tellHostAboutEdits. */
+    void sendEditNoticeToHost();
+
+    /** Set while the main tree changes for a reason other than the user's edit: a load (which tells
+        the host itself when it is not the host's own), a save, a pattern switch's bookkeeping, a
+        switch that the host's own MIDI made. Message thread. */
+    bool holdingEditNotices = false;
 
     void scanMidiInput (const juce::MidiBuffer& incoming);
     void drainMidiInQueue();

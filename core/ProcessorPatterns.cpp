@@ -23,6 +23,10 @@ void MirkSeqAudioProcessor::valueChanged (juce::Value&)
     // Every operation on the trees first lets a state loaded on another thread reach them.
     applyQueuedStates();
 
+    // The lanes moved between the main tree and the snapshots are the same state, kept elsewhere:
+    // the change of "Y_a" that started the switch was the edit, if it was the user's.
+    const juce::ScopedValueSetter<bool> notTheUsersEdit (holdingEditNotices, true);
+
     // The whole switch happens under the state lock, so a state request from another thread sees
     // the patterns either before or after it.
     const juce::ScopedLock sl (stateLock);

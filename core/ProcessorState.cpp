@@ -75,8 +75,13 @@ void MirkSeqAudioProcessor::setStateInformation (const void* data, int sizeInByt
     if (element == nullptr)
         return; // unreadable: nothing changes and no timer starts
 
+    // The host knows the state it sets: it is not told of it, nor, afterwards, of an edit it
+    // replaced.
+    stopTimer (ProcessorTimerId::tellHostAboutEdits);
+
     if (isMessageThreadOrLocked())
     {
+        const juce::ScopedValueSetter<bool> hostsOwnState (holdingEditNotices, true);
         applyQueuedStates();
         loadStateFromXml (element.get(), {});
         return;
@@ -165,6 +170,8 @@ void MirkSeqAudioProcessor::writeStateToXml (juce::XmlElement& element)
     std::unique_ptr<juce::XmlElement> tree;
 
     {
+        // The shown lanes go into their snapshot, where they are kept anyway: no edit.
+        const juce::ScopedValueSetter<bool> savingOnly (holdingEditNotices, true);
         const juce::ScopedLock sl (stateLock);
         storeShownLanes (mainTree);
         tree = StoredMainTree::storedForm (mainTree);
@@ -383,9 +390,18 @@ juce::ValueTree MirkSeqAudioProcessor::parameterTreeFrom (const juce::ValueTree&
 
 void MirkSeqAudioProcessor::applyParameterValues (const juce::ValueTree& parameters)
 {
+    // As the framework's replaceState does, only a value that changes is set (and reported to
+    // the host): a load that leaves a parameter as it was is no change of it.
     for (const auto& child : parameters)
+    {
         if (auto* parameter = parameterState.getParameter (child.getProperty (parameterIdProperty).toString()))
-            parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) ValueConversion::readDouble (child.getProperty (parameterValueProperty))));
+        {
+            const auto target = parameter->convertTo0to1 ((float) ValueConversion::readDouble (child.getProperty (parameterValueProperty)));
+
+            if (parameter->convertFrom0to1 (target) != parameter->convertFrom0to1 (parameter->getValue()))
+                parameter->setValueNotifyingHost (target);
+        }
+    }
 }
 
 void MirkSeqAudioProcessor::showParameterTree (const juce::ValueTree& parameters)
@@ -447,6 +463,11 @@ bool MirkSeqAudioProcessor::loadStateFromXml (const juce::XmlElement* element, c
     }
 
     showLoadedState (*loaded);
+
+    // A state loaded from the editor (a preset, the default state) is the user's edit.
+    if (loaded->isState)
+        tellHostStateEdited();
+
     return loaded->isState;
 }
 
@@ -541,6 +562,9 @@ void MirkSeqAudioProcessor::playLoadedState (LoadedState& loaded)
 
 void MirkSeqAudioProcessor::showLoadedState (LoadedState& loaded)
 {
+    // Whoever loads the state decides whether the host hears of it.
+    const juce::ScopedValueSetter<bool> loading (holdingEditNotices, true);
+
     stopTimer (ProcessorTimerId::undoTransaction);
 
     if (loaded.isState)
@@ -668,6 +692,15 @@ void MirkSeqAudioProcessor::initPreset()
 
     const juce::ScopedLock sl (stateLock);
     stateRequests.setStateBeingApplied (nullptr);
+}
+
+void MirkSeqAudioProcessor::setPresetName (const juce::String& name)
+{
+    const auto renamed = name != getPresetName();
+    PluginSettingState::setPresetName (name);
+
+    if (renamed)
+        tellHostStateEdited();
 }
 
 void MirkSeqAudioProcessor::readRowOrder (std::vector<int>& order)

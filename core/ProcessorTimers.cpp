@@ -5,6 +5,10 @@ namespace
 {
     constexpr int undoTransactionRetryMs = 30;
     constexpr int clearHistoryRetryMs = 300;
+
+    /** How long the first edit waits for its notice to the host: the edits made meanwhile (the
+        steps of a drag, a burst of clicks) go with it. */
+    constexpr int editNoticeDelayMs = 250;
 }
 
 void MirkSeqAudioProcessor::timerCallback (int timerID)
@@ -61,6 +65,11 @@ void MirkSeqAudioProcessor::timerCallback (int timerID)
                 undoManager.clearUndoHistory();
             break;
 
+        case ProcessorTimerId::tellHostAboutEdits:
+            stopTimer (timerID);
+            sendEditNoticeToHost();
+            break;
+
         case ProcessorTimerId::postLaneLengthCheck:
             // Waits until the first editor exists, then tells it once.
             if (getActiveEditor() != nullptr)
@@ -89,6 +98,11 @@ void MirkSeqAudioProcessor::drainMidiInQueue()
 
     // A selection made after a load on another thread applies to the loaded patterns.
     applyQueuedStates();
+
+    // The notes that select patterns are the host's own (a track it plays, a controller it routes),
+    // as its automation is: the host is not told of what it does itself. Were it told, merely
+    // playing a project would mark it as modified.
+    const juce::ScopedValueSetter<bool> notTheUsersEdit (holdingEditNotices, true);
 
     const juce::Identifier patternId (SeqIds::currentPattern);
     MidiInEvent event;
@@ -129,6 +143,23 @@ void MirkSeqAudioProcessor::undoableEditMade()
     startTimer (ProcessorTimerId::undoTransaction, treeEditsQuiet.getPeriodMs());
 }
 
+void MirkSeqAudioProcessor::tellHostStateEdited()
+{
+    if (holdingEditNotices)
+        return;
+
+    if (! isTimerRunning (ProcessorTimerId::tellHostAboutEdits))
+        startTimer (ProcessorTimerId::tellHostAboutEdits, editNoticeDelayMs);
+}
+
+void MirkSeqAudioProcessor::sendEditNoticeToHost()
+{
+    // VST2 has one notice for "look at the plug-in again" (audioMasterUpdateDisplay), which hosts
+    // also take as a change of the project; JUCE's VST2 client sends it for a change of the
+    // program, and not for a change of the state alone.
+    updateHostDisplay (ChangeDetails().withNonParameterStateChanged (true).withProgramChanged (true));
+}
+
 void MirkSeqAudioProcessor::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property)
 {
     {
@@ -147,4 +178,9 @@ void MirkSeqAudioProcessor::valueTreePropertyChanged (juce::ValueTree& tree, con
 
     treeEditsQuiet.restart();
     startTimer (ProcessorTimerId::undoTransaction, treeEditsQuiet.getPeriodMs());
+
+    // Opening the editor binds its controls, giving the properties they find missing their
+    // defaults: no edit.
+    if (! paramAttacher->isCreatingDefault())
+        tellHostStateEdited();
 }

@@ -117,6 +117,7 @@ namespace ProcessorTimerId
         undoTransaction = 7,
         postUndoButtons = 8,
         clearUndoHistory = 9,
+        tellHostAboutEdits = 10,
         postLaneLengthCheck = 11,
         rereadPitchLanes = 12,
 

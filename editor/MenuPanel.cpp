@@ -121,8 +121,7 @@ void MenuPanel::setMainTree (juce::ValueTree tree)
     mainTree = tree;
 
     const juce::Identifier lockModeId ("A_x");
-    if (! mainTree.hasProperty (lockModeId))
-        mainTree.setProperty (lockModeId, 0, nullptr);
+    juce::SharedResourcePointer<VoParamAttacher>()->createIfMissing (mainTree, lockModeId, 0);
 
     lockButton.getToggleStateValue().referTo (mainTree.getPropertyAsValue (lockModeId, nullptr, false));
     lockButton.onClick = [this] { startTimer (0, clearLocksDelayMs); };

@@ -32,14 +32,17 @@ juce::UndoManager* VoParamAttacher::undoManagerFor (const juce::ValueTree& tree)
     return nullptr;
 }
 
+void VoParamAttacher::createIfMissing (juce::ValueTree tree, const juce::Identifier& property, const juce::var& defaultValue)
+{
+    if (tree.isValid() && ! tree.hasProperty (property))
+    {
+        const juce::ScopedValueSetter<bool> givingDefault (creatingDefault, true);
+        tree.setProperty (property, defaultValue, nullptr);
+    }
+}
+
 namespace
 {
-    void createIfMissing (juce::ValueTree& tree, const juce::Identifier& property, const juce::var& defaultValue)
-    {
-        if (tree.isValid() && ! tree.hasProperty (property))
-            tree.setProperty (property, defaultValue, nullptr);
-    }
-
     /** A Value on the property; without a tree, a fresh empty Value, so the control drops any
         earlier binding and shows its empty state. */
     juce::Value valueOn (juce::ValueTree& tree, const juce::Identifier& property, juce::UndoManager* undo)

@@ -33,6 +33,14 @@ public:
     /** The undo manager that edits of this tree record into, or nullptr. */
     juce::UndoManager* undoManagerFor (const juce::ValueTree& tree) const;
 
+    /** Gives the property its default when the tree lacks it, as every binding does first. */
+    void createIfMissing (juce::ValueTree tree, const juce::Identifier& property, const juce::var& defaultValue);
+
+    /** True while a binding gives a missing property its default: the tree's listeners see the
+        property appear, though nothing that the state means has changed (a missing property
+        reads as its default). */
+    bool isCreatingDefault() const noexcept { return creatingDefault; }
+
     void attachButton (juce::ValueTree tree, const juce::Identifier& property, juce::Button& button);
     void attachComboBox (juce::ValueTree tree, const juce::Identifier& property, juce::ComboBox& comboBox);
     void attachSlider (juce::ValueTree tree, const juce::Identifier& property, float defaultValue,
@@ -46,6 +54,7 @@ private:
     };
 
     std::vector<Owner> owners;
+    bool creatingDefault = false;
 
     JUCE_DECLARE_NON_COPYABLE (VoParamAttacher)
 };

@@ -10,6 +10,12 @@
     the only symbol the library exports. (The client's legacy alias "main" calls the renamed entry
     and is not exported either, so no host can reach the uncorrected answer.)
 
+    A state the host sets (effSetChunk) is the host's own, and so are the parameter values in it:
+    the client would report each one back to the host as the user's automation, and hosts take that
+    for an edit (the project opens marked modified, with an undo step nobody made). The entry
+    therefore stands between the client and the host's callback and holds those reports back on
+    the thread that applies the host's state, for as long as it does.
+
     The entry also puts the host's closing of the editor right: see deleteEditorAtOnce.
 */
 
@@ -36,7 +42,25 @@
 
 namespace
 {
-    Vst2::AEffectDispatcherProc clientDispatcher = nullptr;
+    /** The host's callback. A host has one for all the instances it makes (it tells them apart by
+        their AEffect); should another caller of the entry bring a different one, its instances are
+        given theirs directly. */
+    std::atomic<Vst2::audioMasterCallback> hostCallback { nullptr };
+
+    /** How many of the host's state loads this thread is inside. */
+    thread_local int hostStateLoadsOnThisThread = 0;
+
+    /** The client's dispatcher, the same function for every instance. */
+    std::atomic<Vst2::AEffectDispatcherProc> clientDispatcher { nullptr };
+
+    Vst2::VstIntPtr answerClient (Vst2::AEffect* effect, int opcode, int index, Vst2::VstIntPtr value, void* ptr, float opt)
+    {
+        if (opcode == Vst2::audioMasterAutomate && hostStateLoadsOnThisThread > 0)
+            return 0;
+
+        const auto host = hostCallback.load();
+        return host != nullptr ? host (effect, opcode, index, value, ptr, opt) : 0;
+    }
 
     std::mutex openEditorsLock;
     std::set<Vst2::AEffect*> openEditors;
@@ -82,7 +106,7 @@ namespace
             ModalComponentManager::getInstance()->cancelAllModalComponents();
         }
 
-        return clientDispatcher (effect, opcode, index, value, ptr, opt);
+        return clientDispatcher.load() (effect, opcode, index, value, ptr, opt);
     }
 
     Vst2::VstIntPtr dispatcher (Vst2::AEffect* effect, Vst2::VstInt32 opcode, Vst2::VstInt32 index, Vst2::VstIntPtr value, void* ptr, float opt)
@@ -93,7 +117,7 @@ namespace
             {
                 // An editor still open is deleted before the new one is made.
                 const auto opened = isEditorOpen (effect) ? deleteEditorAtOnce (effect, opcode, index, value, ptr, opt)
-                                                          : clientDispatcher (effect, opcode, index, value, ptr, opt);
+                                                          : clientDispatcher.load() (effect, opcode, index, value, ptr, opt);
                 setEditorOpen (effect, opened != 0);
                 return opened;
             }
@@ -109,11 +133,19 @@ namespace
                 setEditorOpen (effect, false);
                 break;
 
+            case Vst2::effSetChunk:
+            {
+                ++hostStateLoadsOnThisThread;
+                const auto result = clientDispatcher.load() (effect, opcode, index, value, ptr, opt);
+                --hostStateLoadsOnThisThread;
+                return result;
+            }
+
             default:
                 break;
         }
 
-        return clientDispatcher (effect, opcode, index, value, ptr, opt);
+        return clientDispatcher.load() (effect, opcode, index, value, ptr, opt);
     }
 }
 
@@ -121,7 +153,14 @@ VURE_VST2_ENTRY Vst2::AEffect* VSTPluginMain (Vst2::audioMasterCallback audioMas
 
 VURE_VST2_ENTRY Vst2::AEffect* VSTPluginMain (Vst2::audioMasterCallback audioMaster)
 {
-    auto* effect = juceVstPluginMain (audioMaster);
+    if (audioMaster == nullptr)
+        return nullptr;
+
+    auto expected = Vst2::audioMasterCallback { nullptr };
+    hostCallback.compare_exchange_strong (expected, audioMaster);
+    const auto throughEntry = hostCallback.load() == audioMaster;
+
+    auto* effect = juceVstPluginMain (throughEntry ? &answerClient : audioMaster);
 
     if (effect != nullptr)
     {

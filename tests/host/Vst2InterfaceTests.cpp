@@ -647,3 +647,38 @@ TEST_F (Vst2Interface, PlaysAStateLoadedOnTheHostsThreadFromTheFirstBlock)
         }
     }
 }
+
+TEST_F (Vst2Interface, AStateTheHostSetsIsNotReportedBackToIt)
+{
+    // Hosts take a parameter report (audioMasterAutomate, 0) for the user's edit, and a display
+    // update (audioMasterUpdateDisplay, 42) for a change of the project: a state they set
+    // themselves must bring back neither, or every project opens marked as modified.
+    static_assert (audioMasterAutomate == 0, "host opcodes by their numbers");
+
+    host.setParameter (1, 0.0f);
+    host.setParameter (3, 1.0f);
+    host.setParameter (5, 0.75f);
+    host.setParameter (9, 1.0f);
+    const auto changed = host.getChunk();
+
+    Vst2Host fresh;
+    std::string error;
+    ASSERT_TRUE (fresh.open (Vst2TestEnvironment::entryPoint(), error)) << error;
+    fresh.setChunk (changed);
+    EXPECT_EQ (fresh.getParameterDisplay (1), "1/1");
+    EXPECT_EQ (fresh.getParameterDisplay (3), "100%");
+    EXPECT_EQ (fresh.getParameterDisplay (5), "6");
+    EXPECT_EQ (fresh.getParameterDisplay (9), "CC 127");
+
+    // What the plug-in does after the load on its own message thread (the trees, the editor's
+    // commands, the undo history) sends nothing either.
+    fresh.idle (1000);
+
+    for (const auto& call : fresh.getHostCalls())
+    {
+        EXPECT_NE (call.opcode, 0) << "a report of parameter " << call.index;
+        EXPECT_NE (call.opcode, 42) << "a display update " << call.milliseconds << " ms after opening";
+    }
+
+    EXPECT_EQ (fresh.automationCalls.load(), 0);
+}

@@ -333,6 +333,31 @@ check_expectation() {
                     || fail "with the editor open the plug-in sent other events than without it in the first $rolled samples"
             fi
             ;;
+        expect-host-calls)
+            # The plug-in's calls to the host with this opcode (from the load of the start state on,
+            # as the editor run's log lists them) include these INDEX,VALUE pairs in this order,
+            # others between them; without pairs, at least one such call.
+            local opcode="$1" found pair matched=0
+            shift
+            found="$(sed -n "s/^vure-host: host call $opcode \([-0-9]*\) \([-0-9]*\) at .*/\1,\2/p" "$run_dir/editor.log")"
+            if [ $# -eq 0 ]; then
+                [ -n "$found" ] || fail "the plug-in never called the host with opcode $opcode"
+            else
+                local -a wanted=("$@")
+                while IFS= read -r pair; do
+                    if [ "$matched" -lt ${#wanted[@]} ] && [ "$pair" = "${wanted[$matched]}" ]; then
+                        matched=$((matched + 1))
+                    fi
+                done <<< "$found"
+                [ "$matched" -eq ${#wanted[@]} ] \
+                    || fail "the plug-in's calls to the host with opcode $opcode were [$(echo $found)], not [$*] in this order"
+            fi
+            ;;
+        expect-no-host-calls)
+            local calls
+            calls="$(grep -c "^vure-host: host call $1 " "$run_dir/editor.log" || true)"
+            [ "$calls" -eq 0 ] || fail "the plug-in called the host with opcode $1 $calls times"
+            ;;
         expect-drag-file-matches-play) check_drag_file ;;
         expect-preset-file)
             [ -f "$run_dir/preset-folder/$*" ] \

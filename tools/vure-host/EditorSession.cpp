@@ -567,6 +567,8 @@ void printEditorUsage (std::FILE* to)
                   "state is saved (--save-state) and, only if --bars is given, the bars are played and printed.\n"
                   "The window goes as soon as the editor is closed; the run fails when a window of the plug-in\n"
                   "is still shown then.\n"
+                  "When the editor has closed, standard error lists the plug-in's calls to the host since the\n"
+                  "load (not those of every block): \"vure-host: host call OPCODE INDEX VALUE at MS ms\".\n"
                   "  --editor            open the editor (implied by every option below)\n"
                   "  --roll              the transport plays from the start while the editor is open\n"
                   "  --roll-midi FILE    write the events sent while the editor was open to FILE: a first\n"

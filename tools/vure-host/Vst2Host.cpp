@@ -151,6 +151,12 @@ bool Vst2Host::open (EntryPoint entry, std::string& error)
 {
     close();
 
+    {
+        const std::lock_guard<std::mutex> lock (hostCallsLock);
+        hostCalls.clear();
+        openedAt = std::chrono::steady_clock::now();
+    }
+
     hostBeingOpened = this;
     auto* effect = entry (&Vst2Host::hostCallback);
     hostBeingOpened = nullptr;
@@ -452,9 +458,26 @@ VstIntPtr Vst2Host::hostCallback (AEffect* effect, int opcode, int index, VstInt
     return opcode == audioMasterVersion ? hostVersion : 0;
 }
 
+std::vector<HostCall> Vst2Host::getHostCalls() const
+{
+    const std::lock_guard<std::mutex> lock (hostCallsLock);
+    return hostCalls;
+}
+
+void Vst2Host::clearHostCalls()
+{
+    const std::lock_guard<std::mutex> lock (hostCallsLock);
+    hostCalls.clear();
+}
+
 VstIntPtr Vst2Host::handleHostOpcode (int opcode, int index, VstIntPtr value, void* ptr, float opt)
 {
-    (void) opt;
+    if (opcode != audioMasterGetTime && opcode != audioMasterProcessEvents && opcode != audioMasterGetCurrentProcessLevel)
+    {
+        const std::lock_guard<std::mutex> lock (hostCallsLock);
+        const std::chrono::duration<double, std::milli> since = std::chrono::steady_clock::now() - openedAt;
+        hostCalls.push_back ({ opcode, index, value, opt, since.count() });
+    }
 
     switch (opcode)
     {

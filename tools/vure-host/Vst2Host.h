@@ -4,8 +4,10 @@
 #include "Vst2Interface.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,16 @@ struct ReceivedEvent
     int deltaFrames = 0;
     int blockSize = 0;               ///< length of the block the event came with
     std::vector<std::uint8_t> bytes; ///< the MIDI message (length from its status byte) or the SysEx dump
+};
+
+/** One call the plug-in made to the host's callback, as raw numbers. */
+struct HostCall
+{
+    int opcode = 0;
+    int index = 0;
+    VstIntPtr value = 0;
+    float opt = 0.0f;
+    double milliseconds = 0.0; ///< when, counted from the host's open
 };
 
 /** A minimal VST2 host for one plug-in instance: the callback a host gives the plug-in, the
@@ -118,6 +130,12 @@ public:
     std::atomic<int> automationCalls { 0 };
     std::atomic<int> eventsOutsideProcessing { 0 };
 
+    /** The calls the plug-in made to the host since it was opened (or the record was cleared),
+        oldest first, whichever thread made them. The calls that come with every block (the time,
+        the events, the process level) are not kept. */
+    std::vector<HostCall> getHostCalls() const;
+    void clearHostCalls();
+
     /** Answers the plug-in's request to resize its editor window (audioMasterSizeWindow), which
         may come on any thread; without it the host declines, and says it cannot do "sizeWindow". */
     std::function<bool (int width, int height)> onSizeWindow;
@@ -142,6 +160,10 @@ private:
     std::vector<std::vector<float>> outputBuffers, inputBuffers;
     std::vector<float*> outputPointers, inputPointers;
     std::vector<VstMidiEvent> pendingMidi;
+
+    mutable std::mutex hostCallsLock;
+    std::vector<HostCall> hostCalls;
+    std::chrono::steady_clock::time_point openedAt = std::chrono::steady_clock::now();
 };
 
 /** Number of bytes of a MIDI message that starts with this status byte; 0 for a data byte or SysEx. */

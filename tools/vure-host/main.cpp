@@ -236,8 +236,15 @@ namespace
             {
                 const SessionTransport transport { options.sampleRate, options.blockSize, options.bpm,
                                                    options.timeSigNumerator, options.timeSigDenominator };
+                const auto ok = runEditorSession (host, options.editor, transport, error);
 
-                if (! runEditorSession (host, options.editor, transport, error))
+                // What the plug-in asked of the host or told it, from the load on: the scenarios
+                // look for the requests and notifications an edit or a resize makes.
+                for (const auto& call : host.getHostCalls())
+                    std::fprintf (stderr, "vure-host: host call %d %d %lld at %.0f ms\n", call.opcode, call.index,
+                                  (long long) call.value, call.milliseconds);
+
+                if (! ok)
                 {
                     std::fprintf (stderr, "vure-host: %s\n", error.c_str());
                     return 1;
