@@ -1,8 +1,9 @@
 // The about window: the blur of the editor's picture alone, and the whole opening as a window
 // sees it at scale 1, 2 and 4: the click's work (the window built, the editor's snapshot taken
 // and blurred), the frame that shows the window, the backdrop handed over (its 100 ms delay is
-// skipped, the timer's work is not) and the frame that shows it. Targets: the whole opening under
-// 50 ms at scale 1 and under 300 ms at scale 4.
+// skipped, the timer's work is not) and the frame that shows it; again and again, and as the
+// first opening in a newly opened editor. Targets: the whole opening under 50 ms at scale 1 and
+// under 300 ms at scale 4.
 
 #include "BusyPattern.h"
 
@@ -11,8 +12,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 namespace
 {
+    using Clock = std::chrono::steady_clock;
+
     /** An editor with the demo-like busy pattern, settled (bottom panel shown) at the scale. */
     struct SettledEditor
     {
@@ -52,31 +57,69 @@ namespace
         state.SetLabel ("picture " + std::to_string (picture.getWidth()) + " x " + std::to_string (picture.getHeight()));
     }
 
-    /** From the click to the frame with the backdrop, in a window at the scale's size. */
+    /** From the click to the frame with the backdrop, in a window at the scale's size: either
+        again and again in one editor, or each time the first opening in a newly opened editor
+        (whose picture of itself needs fresh memory). */
     void openAboutWindow (benchmark::State& state)
     {
-        SettledEditor settled ((float) state.range (0));
-        auto& editor = settled.editor();
+        const auto scale = (float) state.range (0);
+        const auto firstInEditor = state.range (1) != 0;
 
-        GuiBench::FrameRecorder window (editor);
-        window.paintPendingFrame();
+        std::unique_ptr<SettledEditor> settled;
+        std::unique_ptr<GuiBench::FrameRecorder> window;
+
+        auto openEditor = [&] {
+            window = nullptr;
+            settled = nullptr;
+            settled = std::make_unique<SettledEditor> (scale);
+            window = std::make_unique<GuiBench::FrameRecorder> (settled->editor());
+            window->paintPendingFrame();
+        };
+
+        openEditor();
+
+        // Where the time goes, step by step (milliseconds per opening).
+        double steps[4] {};
+        auto step = [&steps, last = Clock::now()] (int index) mutable {
+            const auto now = Clock::now();
+            steps[index] += std::chrono::duration<double, std::milli> (now - last).count();
+            last = now;
+        };
 
         for (auto _ : state)
         {
+            if (firstInEditor && state.iterations() > 0)
+            {
+                state.PauseTiming();
+                openEditor();
+                state.ResumeTiming();
+            }
+
+            auto& editor = settled->editor();
+            step (3); // restarts the clock after the paused work
             editor.openAboutWindow();
-            window.paintPendingFrame();
+            step (0);
+            window->paintPendingFrame();
+            step (1);
             editor.timerCallback (EditorTimerId::showBackdrop);
-            window.paintPendingFrame();
+            window->paintPendingFrame();
+            step (2);
 
             state.PauseTiming();
             editor.closeAboutWindow();
-            window.paintPendingFrame();
+            window->paintPendingFrame();
             state.ResumeTiming();
         }
 
-        state.SetLabel ("window " + std::to_string (editor.getWidth()) + " x " + std::to_string (editor.getHeight()));
+        const auto count = (double) state.iterations();
+        state.counters["click_ms"] = steps[0] / count;
+        state.counters["window_frame_ms"] = steps[1] / count;
+        state.counters["backdrop_frame_ms"] = steps[2] / count;
+        state.SetLabel (std::string (firstInEditor ? "first in its editor, " : "again, ") + "window "
+                        + std::to_string (settled->editor().getWidth()) + " x " + std::to_string (settled->editor().getHeight()));
     }
 }
 
 BENCHMARK (blurEditorPicture)->Arg (1)->Arg (2)->Arg (4)->Unit (benchmark::kMillisecond);
-BENCHMARK (openAboutWindow)->Arg (1)->Arg (2)->Arg (4)->Unit (benchmark::kMillisecond);
+BENCHMARK (openAboutWindow)->ArgsProduct ({ { 1, 2, 4 }, { 0 } })->Unit (benchmark::kMillisecond);
+BENCHMARK (openAboutWindow)->ArgsProduct ({ { 1, 4 }, { 1 } })->Unit (benchmark::kMillisecond)->Iterations (3);

@@ -350,7 +350,27 @@ void MirkSeqAudioProcessorEditor::undoOrRedo (bool redo)
 //==============================================================================
 void MirkSeqAudioProcessorEditor::takeBlurredSnapshot()
 {
-    blurredSnapshot = createComponentSnapshot (getLocalBounds(), true, 1.0f);
+    if (getLocalBounds().isEmpty())
+    {
+        blurredSnapshot = {};
+        return;
+    }
+
+    // What createComponentSnapshot paints, but into the last picture's pixels while the window
+    // keeps its size: fresh memory for a picture of the whole window costs more to map in than
+    // the painting itself (44 MB at 4x). The backdrop that shares those pixels is not shown now.
+    const auto format = isOpaque() ? juce::Image::RGB : juce::Image::ARGB;
+
+    if (blurredSnapshot.getBounds() == getLocalBounds() && blurredSnapshot.getFormat() == format)
+        blurredSnapshot.clear (blurredSnapshot.getBounds());
+    else
+        blurredSnapshot = juce::Image (format, getWidth(), getHeight(), true);
+
+    {
+        juce::Graphics g (blurredSnapshot);
+        paintEntireComponent (g, true);
+    }
+
     blurImage (blurredSnapshot);
 }
 
