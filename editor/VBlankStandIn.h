@@ -23,7 +23,8 @@ public:
 
     /** Watches the vertical blanks of the window that shows `watched` (which must outlive this),
         timed by the clock (milliseconds). */
-    explicit VBlankStandIn (juce::Component& watched, Clock clock = [] { return juce::Time::getMillisecondCounterHiRes(); });
+    explicit VBlankStandIn (
+        juce::Component& watched, Clock clock = [] { return juce::Time::getMillisecondCounterHiRes(); });
     ~VBlankStandIn() override;
 
     /** True while no vertical blank has come for `silenceMs`: the repaints are sent from here. */
