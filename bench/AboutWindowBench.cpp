@@ -7,6 +7,7 @@
 
 #include "BusyPattern.h"
 
+#include "editor/MainPanel.h"
 #include "editor/MirkSeqAudioProcessorEditor.h"
 #include "gui/GuiBench.h"
 
@@ -27,7 +28,14 @@ namespace
             host.processor().scaleFactor = scale;
             owned.reset (host.processor().createEditorIfNeeded());
             owned->setVisible (true);
-            TestEnvironment::pumpMessages (1500); // past the start-up and its fades
+
+            // Past the start-up: laid out, the bottom panel made (100 ms), the undo poll running
+            // (200 ms); then a little longer for the fades it starts.
+            TestEnvironment::pumpMessagesUntil ([this] {
+                auto& e = editor();
+                return e.getMainPanel()->getBottomPanel() != nullptr && e.isTimerRunning (EditorTimerId::refreshUndoButtons);
+            });
+            TestEnvironment::pumpMessages (300);
         }
 
         MirkSeqAudioProcessorEditor& editor() { return dynamic_cast<MirkSeqAudioProcessorEditor&> (*owned); }
