@@ -84,7 +84,26 @@ namespace
             window->paintPendingFrame();
         };
 
+        auto openAndClose = [&] (auto&& step) {
+            auto& editor = settled->editor();
+            step (3); // restarts the clock after the paused work
+            editor.openAboutWindow();
+            step (0);
+            window->paintPendingFrame();
+            step (1);
+            editor.timerCallback (EditorTimerId::showBackdrop);
+            window->paintPendingFrame();
+            step (2);
+
+            editor.closeAboutWindow();
+            window->paintPendingFrame();
+        };
+
         openEditor();
+
+        // Again and again: the first opening, which maps the picture's memory in, is not counted.
+        if (! firstInEditor)
+            openAndClose ([] (int) {});
 
         // Where the time goes, step by step (milliseconds per opening).
         double steps[4] {};
@@ -103,19 +122,13 @@ namespace
                 state.ResumeTiming();
             }
 
-            auto& editor = settled->editor();
-            step (3); // restarts the clock after the paused work
-            editor.openAboutWindow();
-            step (0);
-            window->paintPendingFrame();
-            step (1);
-            editor.timerCallback (EditorTimerId::showBackdrop);
-            window->paintPendingFrame();
-            step (2);
+            openAndClose ([&] (int index) {
+                step (index);
 
-            state.PauseTiming();
-            editor.closeAboutWindow();
-            window->paintPendingFrame();
+                if (index == 2)
+                    state.PauseTiming(); // the closing is not measured
+            });
+
             state.ResumeTiming();
         }
 

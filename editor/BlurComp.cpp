@@ -30,6 +30,15 @@ namespace
     constexpr juce::uint32 multiplier = 328;
     constexpr int shift = 13;
 
+    // The sums are kept in 16 bits, twice as many to a vector as in 32: every sum the output is
+    // taken from lies within 0 .. 25 x 255 = 6375, and the running additions and subtractions on
+    // the way may wrap but land on it exactly, counted modulo 2^16. The output is the same
+    // multiply and shift, both scaled by 8 so that the division is a whole 16 bits.
+    using Sum = juce::uint16;
+    constexpr juce::uint32 wideMultiplier = multiplier << 3;
+    constexpr int wideShift = shift + 3;
+    static_assert (wideShift == 16 && 25 * 255 * wideMultiplier <= 0xffffffffu);
+
     /** Blurs many independent channels at once, in place, along lines of n positions, step bytes
         apart (negative for bottom-up bitmaps). At each position the channels are `groups` runs of
         `groupBytes` bytes side by side, the runs groupStride bytes apart: several rows at once
@@ -56,20 +65,20 @@ namespace
                 std::memcpy (target + (std::ptrdiff_t) g * groupStride, out + g * groupBytes, groupBytes);
         };
 
-        juce::uint32 stack[stackSize][lanes];
-        juce::uint32 sum[lanes], sumIn[lanes], sumOut[lanes];
+        Sum stack[stackSize][lanes];
+        Sum sum[lanes], sumIn[lanes], sumOut[lanes];
 
         load (at (0));
 
         for (size_t c = 0; c < lanes; ++c)
         {
-            const juce::uint32 f = in[c];
+            const Sum f = in[c];
 
             for (size_t i = 0; i <= radius; ++i)
                 stack[i][c] = f;
 
-            sumOut[c] = (radius + 1) * f;
-            sum[c] = ((radius + 1) * (radius + 2) / 2) * f;
+            sumOut[c] = (Sum) ((radius + 1) * f);
+            sum[c] = (Sum) (((radius + 1) * (radius + 2) / 2) * f);
             sumIn[c] = 0;
         }
 
@@ -80,8 +89,8 @@ namespace
             for (size_t c = 0; c < lanes; ++c)
             {
                 stack[radius + i][c] = in[c];
-                sum[c] += in[c] * (juce::uint32) (radius + 1 - i);
-                sumIn[c] += in[c];
+                sum[c] = (Sum) (sum[c] + in[c] * (radius + 1 - i));
+                sumIn[c] = (Sum) (sumIn[c] + in[c]);
             }
         }
 
@@ -103,7 +112,7 @@ namespace
                 sp = 0;
 
             for (size_t c = 0; c < lanes; ++c)
-                out[c] = (juce::uint8) ((sum[c] * multiplier) >> shift);
+                out[c] = (juce::uint8) (((juce::uint32) sum[c] * wideMultiplier) >> wideShift);
 
             store (at (x));
             load (at (rp));
@@ -113,16 +122,16 @@ namespace
 
             for (size_t c = 0; c < lanes; ++c)
             {
-                sum[c] -= sumOut[c];
-                sumOut[c] -= entering[c];
+                sum[c] = (Sum) (sum[c] - sumOut[c]);
+                sumOut[c] = (Sum) (sumOut[c] - entering[c]);
 
-                const juce::uint32 p = in[c];
+                const Sum p = in[c];
                 entering[c] = p;
-                sumIn[c] += p;
-                sum[c] += sumIn[c];
+                sumIn[c] = (Sum) (sumIn[c] + p);
+                sum[c] = (Sum) (sum[c] + sumIn[c]);
 
-                sumOut[c] += leaving[c];
-                sumIn[c] -= leaving[c];
+                sumOut[c] = (Sum) (sumOut[c] + leaving[c]);
+                sumIn[c] = (Sum) (sumIn[c] - leaving[c]);
             }
         }
     }
