@@ -19,6 +19,16 @@ namespace
     constexpr int laneLengthCheckDelayMs = 100;
     constexpr int scaleSectionRefreshDelayMs = 100;
 
+    /** What the main panel paints while the backdrop lies over it: nothing, and its repaints go
+        no further, since nobody could see them. */
+    struct HiddenUnderBackdrop : juce::CachedComponentImage
+    {
+        void paint (juce::Graphics&) override {}
+        bool invalidateAll() override { return false; }
+        bool invalidate (const juce::Rectangle<int>&) override { return false; }
+        void releaseResources() override {}
+    };
+
     // The window keeps this much of its display's height free (title bars, task bars).
     constexpr int displayMargin = 32;
 
@@ -406,6 +416,11 @@ void MirkSeqAudioProcessorEditor::showBackdrop()
 
     backdrop.setImage (blurredSnapshot);
     addAndMakeVisible (backdrop);
+
+    // The backdrop covers the main panel exactly, but being scaled it does not keep the framework
+    // from painting everything under it on every frame (and on every playing step) as well.
+    if (mainPanel != nullptr)
+        mainPanel->setCachedComponentImage (new HiddenUnderBackdrop());
 }
 
 void MirkSeqAudioProcessorEditor::closeAboutWindow()
@@ -424,6 +439,9 @@ void MirkSeqAudioProcessorEditor::closeAboutWindow()
 
 void MirkSeqAudioProcessorEditor::removeBlurOverlay()
 {
+    if (mainPanel != nullptr)
+        mainPanel->setCachedComponentImage (nullptr);
+
     if (backdrop.isVisible())
         removeChildComponent (&backdrop);
 }

@@ -183,3 +183,31 @@ TEST (AboutWindow, EachOpeningBlursTheEditorAsItIsThen)
         editor.closeAboutWindow();
     }
 }
+
+TEST (AboutWindow, NothingUnderTheBackdropIsPaintedAndNothingIsLost)
+{
+    OpenEditor open;
+    open.settle();
+    auto& editor = *open.editor;
+
+    GuiBench::FrameRecorder window (editor);
+    window.paintPendingFrame();
+
+    // Inside the fourth gate step's circle, beside its number.
+    const juce::Point<int> step4 { 357, 74 };
+    const auto offColour = GuiBench::pixel (window.picture(), step4.x, step4.y);
+
+    editor.openAboutWindow();
+    ASSERT_TRUE (TestEnvironment::pumpMessagesUntil ([&] { return backdropShown (editor); }, 1000));
+    window.paintPendingFrame();
+
+    // A step goes on under the backdrop: nobody could see it, so nothing is painted...
+    open.processor().mainTree.setProperty ("B_c3", 1, nullptr);
+    GuiBench::dispatchPendingMessages();
+    EXPECT_TRUE (window.pendingArea().isEmpty());
+
+    // ...and once the window closes the step shows.
+    editor.closeAboutWindow();
+    window.paintPendingFrame();
+    EXPECT_NE (GuiBench::pixel (window.picture(), step4.x, step4.y), offColour);
+}
