@@ -1,5 +1,7 @@
 #include "BlurComp.h"
 
+#include <cstring>
+
 BlurComp::BlurComp()
 {
     setOpaque (true);
@@ -28,63 +30,119 @@ namespace
     constexpr juce::uint32 multiplier = 328;
     constexpr int shift = 13;
 
-    /** Blurs one channel of one line of n values, step bytes apart, in place. */
-    void blurLine (juce::uint8* first, int n, int step) noexcept
+    // The sums are kept in 16 bits, twice as many to a vector as in 32: every sum the output is
+    // taken from lies within 0 .. 25 x 255 = 6375, and the running additions and subtractions on
+    // the way may wrap but land on it exactly, counted modulo 2^16. The output is the same
+    // multiply and shift, both scaled by 8 so that the division is a whole 16 bits.
+    using Sum = juce::uint16;
+    constexpr juce::uint32 wideMultiplier = multiplier << 3;
+    constexpr int wideShift = shift + 3;
+    static_assert (wideShift == 16 && 25 * 255 * wideMultiplier <= 0xffffffffu);
+
+    /** Blurs many independent channels at once, in place, along lines of n positions, step bytes
+        apart (negative for bottom-up bitmaps). At each position the channels are `groups` runs of
+        `groupBytes` bytes side by side, the runs groupStride bytes apart: several rows at once
+        (a pixel's channels from each), or a block of columns (the bytes of the block's pixels in
+        one row). Every channel gets exactly what a walk along it alone would give. */
+    template <int groups, int groupBytes>
+    void blurLines (juce::uint8* first, int n, int step, std::ptrdiff_t groupStride) noexcept
     {
+        constexpr auto lanes = (size_t) (groups * groupBytes);
         const auto last = n - 1;
-        auto at = [first, step] (int index) noexcept { return (juce::uint32) first[index * step]; };
+        auto at = [first, step] (int index) noexcept { return first + (std::ptrdiff_t) index * step; };
 
-        juce::uint32 stack[stackSize];
-        const auto f = at (0);
+        // The bytes go through these copies, so that the compiler knows they alias none of the
+        // sums and works on all lanes together.
+        juce::uint8 in[lanes], out[lanes];
 
-        for (int i = 0; i <= radius; ++i)
-            stack[i] = f;
+        auto load = [&in, groupStride] (const juce::uint8* source) noexcept {
+            for (size_t g = 0; g < (size_t) groups; ++g)
+                std::memcpy (in + g * groupBytes, source + (std::ptrdiff_t) g * groupStride, groupBytes);
+        };
 
-        juce::uint32 sumOut = (radius + 1) * f;
-        juce::uint32 sum = ((radius + 1) * (radius + 2) / 2) * f;
-        juce::uint32 sumIn = 0;
+        auto store = [&out, groupStride] (juce::uint8* target) noexcept {
+            for (size_t g = 0; g < (size_t) groups; ++g)
+                std::memcpy (target + (std::ptrdiff_t) g * groupStride, out + g * groupBytes, groupBytes);
+        };
+
+        Sum stack[stackSize][lanes];
+        Sum sum[lanes], sumIn[lanes], sumOut[lanes];
+
+        load (at (0));
+
+        for (size_t c = 0; c < lanes; ++c)
+        {
+            const Sum f = in[c];
+
+            for (size_t i = 0; i <= radius; ++i)
+                stack[i][c] = f;
+
+            sumOut[c] = (Sum) ((radius + 1) * f);
+            sum[c] = (Sum) (((radius + 1) * (radius + 2) / 2) * f);
+            sumIn[c] = 0;
+        }
 
         for (int i = 1; i <= radius; ++i)
         {
-            const auto p = at (juce::jmin (i, last));
-            stack[radius + i] = p;
-            sum += p * (juce::uint32) (radius + 1 - i);
-            sumIn += p;
+            load (at (juce::jmin (i, last)));
+
+            for (size_t c = 0; c < lanes; ++c)
+            {
+                stack[radius + i][c] = in[c];
+                sum[c] = (Sum) (sum[c] + in[c] * (radius + 1 - i));
+                sumIn[c] = (Sum) (sumIn[c] + in[c]);
+            }
         }
 
         int sp = radius;
         int rp = juce::jmin (radius, last);
 
         // The stack keeps a copy of every value still needed, so writing each result back into the
-        // line being read is safe.
+        // lines being read is safe.
         for (int x = 0; x < n; ++x)
         {
-            first[x * step] = (juce::uint8) ((sum * multiplier) >> shift);
-            sum -= sumOut;
-
             auto s = sp + radius + 1;
             if (s >= stackSize)
                 s -= stackSize;
 
-            sumOut -= stack[s];
-
             if (rp < last)
                 ++rp;
-
-            const auto p = at (rp);
-            stack[s] = p;
-            sumIn += p;
-            sum += sumIn;
 
             if (++sp >= stackSize)
                 sp = 0;
 
-            sumOut += stack[sp];
-            sumIn -= stack[sp];
+            for (size_t c = 0; c < lanes; ++c)
+                out[c] = (juce::uint8) (((juce::uint32) sum[c] * wideMultiplier) >> wideShift);
+
+            store (at (x));
+            load (at (rp));
+
+            auto* entering = stack[s];
+            const auto* leaving = stack[sp];
+
+            for (size_t c = 0; c < lanes; ++c)
+            {
+                sum[c] = (Sum) (sum[c] - sumOut[c]);
+                sumOut[c] = (Sum) (sumOut[c] - entering[c]);
+
+                const Sum p = in[c];
+                entering[c] = p;
+                sumIn[c] = (Sum) (sumIn[c] + p);
+                sum[c] = (Sum) (sum[c] + sumIn[c]);
+
+                sumOut[c] = (Sum) (sumOut[c] + leaving[c]);
+                sumIn[c] = (Sum) (sumIn[c] - leaving[c]);
+            }
         }
     }
 
-    void blurBitmap (juce::Image& image, int channels)
+    // How many lines one walk takes at once: eight rows side by side, or a cache line's width of
+    // columns, so that every step down the image uses a whole cache line instead of one byte of it.
+    constexpr int rowsPerWalk = 8;
+    constexpr int columnBlockBytes = 64;
+
+    template <int channels>
+    void blurBitmap (juce::Image& image)
     {
         const juce::Image::BitmapData data (image, 0, 0, image.getWidth(), image.getHeight(),
                                             juce::Image::BitmapData::readWrite);
@@ -95,19 +153,30 @@ namespace
         if (width <= 0 || height <= 0)
             return;
 
-        for (int y = 0; y < height; ++y)
-            for (int c = 0; c < channels; ++c)
-                blurLine (data.getLinePointer (y) + c, width, data.pixelStride);
+        int y = 0;
 
-        for (int x = 0; x < width; ++x)
-            for (int c = 0; c < channels; ++c)
-                blurLine (data.getPixelPointer (x, 0) + c, height, data.lineStride);
+        for (; y + rowsPerWalk <= height; y += rowsPerWalk)
+            blurLines<rowsPerWalk, channels> (data.getLinePointer (y), width, data.pixelStride, data.lineStride);
+
+        for (; y < height; ++y)
+            blurLines<1, channels> (data.getLinePointer (y), width, data.pixelStride, 0);
+
+        // A block's bytes lie side by side only when a pixel is just its channels.
+        constexpr int blockPixels = columnBlockBytes / channels;
+        int x = 0;
+
+        if (data.pixelStride == channels)
+            for (; x + blockPixels <= width; x += blockPixels)
+                blurLines<1, blockPixels * channels> (data.getPixelPointer (x, 0), height, data.lineStride, 0);
+
+        for (; x < width; ++x)
+            blurLines<1, channels> (data.getPixelPointer (x, 0), height, data.lineStride, 0);
     }
 }
 
-void blurImageARGB (juce::Image& image) { blurBitmap (image, 4); }
-void blurImageRGB (juce::Image& image) { blurBitmap (image, 3); }
-void blurImageSingleChannel (juce::Image& image) { blurBitmap (image, 1); }
+void blurImageARGB (juce::Image& image) { blurBitmap<4> (image); }
+void blurImageRGB (juce::Image& image) { blurBitmap<3> (image); }
+void blurImageSingleChannel (juce::Image& image) { blurBitmap<1> (image); }
 
 void blurImage (juce::Image& image)
 {

@@ -19,6 +19,16 @@ namespace
     constexpr int laneLengthCheckDelayMs = 100;
     constexpr int scaleSectionRefreshDelayMs = 100;
 
+    /** What the main panel paints while the backdrop lies over it: nothing, and its repaints go
+        no further, since nobody could see them. */
+    struct HiddenUnderBackdrop : juce::CachedComponentImage
+    {
+        void paint (juce::Graphics&) override {}
+        bool invalidateAll() override { return false; }
+        bool invalidate (const juce::Rectangle<int>&) override { return false; }
+        void releaseResources() override {}
+    };
+
     // The window keeps this much of its display's height free (title bars, task bars).
     constexpr int displayMargin = 32;
 
@@ -352,7 +362,27 @@ void MirkSeqAudioProcessorEditor::undoOrRedo (bool redo)
 //==============================================================================
 void MirkSeqAudioProcessorEditor::takeBlurredSnapshot()
 {
-    blurredSnapshot = createComponentSnapshot (getLocalBounds(), true, 1.0f);
+    if (getLocalBounds().isEmpty())
+    {
+        blurredSnapshot = {};
+        return;
+    }
+
+    // What createComponentSnapshot paints, but into the last picture's pixels while the window
+    // keeps its size: fresh memory for a picture of the whole window costs more to map in than
+    // the painting itself (44 MB at 4x). The backdrop that shares those pixels is not shown now.
+    const auto format = isOpaque() ? juce::Image::RGB : juce::Image::ARGB;
+
+    if (blurredSnapshot.getBounds() == getLocalBounds() && blurredSnapshot.getFormat() == format)
+        blurredSnapshot.clear (blurredSnapshot.getBounds());
+    else
+        blurredSnapshot = juce::Image (format, getWidth(), getHeight(), true);
+
+    {
+        juce::Graphics g (blurredSnapshot);
+        paintEntireComponent (g, true);
+    }
+
     blurImage (blurredSnapshot);
 }
 
@@ -388,6 +418,11 @@ void MirkSeqAudioProcessorEditor::showBackdrop()
 
     backdrop.setImage (blurredSnapshot);
     addAndMakeVisible (backdrop);
+
+    // The backdrop covers the main panel exactly, but being scaled it does not keep the framework
+    // from painting everything under it on every frame (and on every playing step) as well.
+    if (mainPanel != nullptr)
+        mainPanel->setCachedComponentImage (new HiddenUnderBackdrop());
 }
 
 void MirkSeqAudioProcessorEditor::closeAboutWindow()
@@ -406,6 +441,9 @@ void MirkSeqAudioProcessorEditor::closeAboutWindow()
 
 void MirkSeqAudioProcessorEditor::removeBlurOverlay()
 {
+    if (mainPanel != nullptr)
+        mainPanel->setCachedComponentImage (nullptr);
+
     if (backdrop.isVisible())
         removeChildComponent (&backdrop);
 }

@@ -4,6 +4,7 @@
 #include "editor/BlurComp.h"
 #include "editor/PlatformSeams.h"
 #include "editor/PresetMenuItemId.h"
+#include "editor/VBlankStandIn.h"
 #include "lookandfeel/AnimatedControls.h"
 #include "lookandfeel/VoCLAF_Base.h"
 #include "panels/PanelHosts.h"
@@ -187,6 +188,11 @@ private:
     std::unique_ptr<RenameWindow> renameWindow;
     juce::Image blurredSnapshot;
     BlurComp backdrop;
+
+#if JUCE_WINDOWS
+    // Windows sends repaints out only on vertical blanks, which wine never reports.
+    VBlankStandIn vBlankStandIn { *this };
+#endif
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MirkSeqAudioProcessorEditor)
 };

@@ -75,6 +75,13 @@ public:
 
     void drawCornerResizer (juce::Graphics&, int w, int h, bool isMouseOver, bool isMouseDragging) override;
 
+    /** The framework's shadow around menus and dialogs, except under wine, which shows the
+        shadow's see-through pixels black: a black frame around every menu. */
+    std::unique_ptr<juce::DropShadower> createDropShadowerForComponent (juce::Component&) override;
+
+    /** True when this Windows build runs under wine rather than on Windows. */
+    static bool isRunningUnderWine();
+
     void drawCallOutBoxBackground (juce::CallOutBox&, juce::Graphics&, const juce::Path&, juce::Image&) override;
     int getCallOutBoxBorderSize (const juce::CallOutBox&) override;
     float getCallOutBoxCornerSize (const juce::CallOutBox&) override;

@@ -132,3 +132,82 @@ TEST (AboutWindow, LooksAsLaidOut)
 
     EXPECT_TRUE (GuiBench::matchesGolden (image1, "about-window"));
 }
+
+TEST (AboutWindow, EachOpeningBlursTheEditorAsItIsThen)
+{
+    OpenEditor open;
+    open.settle();
+    auto& editor = *open.editor;
+
+    const auto blurredEditor = [&editor] {
+        auto picture = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
+        blurImage (picture);
+        return picture;
+    };
+
+    const auto samePixels = [] (const juce::Image& a, const juce::Image& b) {
+        if (a.getBounds() != b.getBounds())
+            return false;
+
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return false;
+
+        return true;
+    };
+
+    juce::Image firstBackdrop;
+
+    // Between the two openings a gate step goes on: the second picture must show it.
+    for (const auto opening : { 1, 2 })
+    {
+        if (opening == 2)
+        {
+            open.processor().mainTree.setProperty ("B_c3", 1, nullptr);
+            GuiBench::dispatchPendingMessages();
+        }
+
+        const auto expected = blurredEditor();
+        editor.openAboutWindow();
+        ASSERT_TRUE (TestEnvironment::pumpMessagesUntil ([&] { return backdropShown (editor); }, 1000));
+
+        const auto& shown = editor.getBackdrop().getImage();
+        EXPECT_TRUE (samePixels (shown, expected)) << "opening " << opening;
+
+        if (opening == 1)
+            firstBackdrop = shown.createCopy();
+        else
+            EXPECT_FALSE (samePixels (shown, firstBackdrop));
+
+        editor.closeAboutWindow();
+    }
+}
+
+TEST (AboutWindow, NothingUnderTheBackdropIsPaintedAndNothingIsLost)
+{
+    OpenEditor open;
+    open.settle();
+    auto& editor = *open.editor;
+
+    GuiBench::FrameRecorder window (editor);
+    window.paintPendingFrame();
+
+    // Inside the fourth gate step's circle, beside its number.
+    const juce::Point<int> step4 { 357, 74 };
+    const auto offColour = GuiBench::pixel (window.picture(), step4.x, step4.y);
+
+    editor.openAboutWindow();
+    ASSERT_TRUE (TestEnvironment::pumpMessagesUntil ([&] { return backdropShown (editor); }, 1000));
+    window.paintPendingFrame();
+
+    // A step goes on under the backdrop: nobody could see it, so nothing is painted...
+    open.processor().mainTree.setProperty ("B_c3", 1, nullptr);
+    GuiBench::dispatchPendingMessages();
+    EXPECT_TRUE (window.pendingArea().isEmpty());
+
+    // ...and once the window closes the step shows.
+    editor.closeAboutWindow();
+    window.paintPendingFrame();
+    EXPECT_NE (GuiBench::pixel (window.picture(), step4.x, step4.y), offColour);
+}

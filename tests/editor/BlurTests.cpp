@@ -75,7 +75,7 @@ TEST (Blur, EveryFormatAndSizeMatchesTheWeightedSum)
     std::uniform_int_distribution<int> byte (0, 255);
 
     const juce::Image::PixelFormat formats[] = { juce::Image::ARGB, juce::Image::RGB, juce::Image::SingleChannel };
-    const std::pair<int, int> sizes[] = { { 1, 1 }, { 2, 1 }, { 1, 3 }, { 4, 4 }, { 5, 2 }, { 9, 9 }, { 37, 21 } };
+    const std::pair<int, int> sizes[] = { { 1, 1 }, { 2, 1 }, { 1, 3 }, { 4, 4 }, { 5, 2 }, { 9, 9 }, { 37, 21 }, { 64, 6 }, { 150, 13 } };
 
     for (auto format : formats)
     {

@@ -360,12 +360,9 @@ bool EditorWindow::typeText (const std::string& text, std::string& error)
 
 bool EditorWindow::capture (RgbImage& image, std::string& error)
 {
-    // JUCE's Windows windows paint what changed only on the display's vertical blanks, which
-    // wine on a virtual X server never reports: without this they would show their first paint
-    // for ever. A full redraw, as when a window is uncovered, brings the screen up to date (and
-    // costs nothing on a real Windows). Wine then copies the window to the X server shortly after.
-    RedrawWindow (native->window, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-
+    // What the screen shows, as a user sees it: nothing is redrawn for the picture. The thread's
+    // messages are handled for a moment first, so that paints already asked for (and wine's copy
+    // of the windows to the X server) are not caught half done.
     for (int i = 0; i < 5; ++i)
     {
         handleEvents();
