@@ -42,6 +42,46 @@ function(vure_link_system_libraries target)
     endif()
 endfunction()
 
+# The framework's headers cost most of each of our files' compile, and every file includes some
+# of them. With clang they are precompiled once per program (with the test framework's for the
+# tests) and once for all the layer libraries, and each file starts from that: clang reads only
+# what a file uses of its precompiled header, and such a file compiles about three times faster.
+# GCC's precompiled header of them is some 340 MB that every file maps whole, which costs about
+# what it saves; GCC builds compile without (as with -DVURE_PCH=OFF).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    option(VURE_PCH "Precompile the JUCE headers for the layer libraries, the tests and the benchmarks" ON)
+else()
+    option(VURE_PCH "Precompile the JUCE headers for the layer libraries, the tests and the benchmarks" OFF)
+endif()
+set(VURE_PRECOMPILED_HEADERS
+    <juce_audio_processors/juce_audio_processors.h>
+    <juce_dsp/juce_dsp.h>
+    <juce_gui_extra/juce_gui_extra.h>)
+
+# Precompiles the framework's headers and the given others for the target.
+function(vure_precompile_headers target)
+    if(VURE_PCH)
+        target_precompile_headers(${target} PRIVATE ${VURE_PRECOMPILED_HEADERS} ${ARGN})
+        # Without its timestamp clang's precompiled header is the same from one build to the next,
+        # which the compiler cache needs.
+        target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:Clang>:-Xclang -fno-pch-timestamp>)
+    endif()
+endfunction()
+
+# The layer libraries are compiled alike: the first one precompiles, the others reuse its header.
+function(vure_precompile_layer_headers target)
+    get_property(first GLOBAL PROPERTY VURE_FIRST_LAYER)
+    if(NOT VURE_PCH)
+        return()
+    elseif(first)
+        target_precompile_headers(${target} REUSE_FROM ${first})
+        target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:Clang>:-Xclang -fno-pch-timestamp>)
+    else()
+        set_property(GLOBAL PROPERTY VURE_FIRST_LAYER ${target})
+        vure_precompile_headers(${target})
+    endif()
+endfunction()
+
 # One static library per layer: every *.cpp in the layer's folder.
 function(vure_add_layer name)
     cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
@@ -56,6 +96,7 @@ function(vure_add_layer name)
     file(GLOB layer_headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
     add_library(${name} STATIC ${layer_sources} ${layer_headers})
     vure_use_juce(${name})
+    vure_precompile_layer_headers(${name})
     target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} INTERFACE $<LINK_ONLY:VarnexVure>)
 endfunction()
 
@@ -65,4 +106,40 @@ function(vure_add_program name)
     add_executable(${name} ${ARG_SOURCES})
     vure_use_juce(${name})
     target_link_libraries(${name} PRIVATE ${ARG_DEPENDS})
+endfunction()
+
+# The test files among the remaining arguments that declare a test (TEST, TEST_F or TEST_P, one a
+# line) whose "Suite.Name" the gtest filter FILTER selects: patterns of names, * and ?, separated
+# by ':' (a negative part after '-' leaves nothing out here). Sets OUT to them.
+function(vure_test_files_selected_by filter out)
+    string(REGEX REPLACE "-.*$" "" positive "${filter}")
+    string(REPLACE ":" ";" patterns "${positive}")
+    set(regexes "")
+    foreach(pattern IN LISTS patterns)
+        string(REPLACE "." "\\." regex "${pattern}")
+        string(REPLACE "*" ".*" regex "${regex}")
+        string(REPLACE "?" "." regex "${regex}")
+        list(APPEND regexes "^${regex}$")
+    endforeach()
+
+    set(selected "")
+    foreach(source IN LISTS ARGN)
+        file(STRINGS "${source}" declarations REGEX "^[ \t]*TEST(_F|_P)?[ \t]*\\([ \t]*[A-Za-z0-9_]+[ \t]*,[ \t]*[A-Za-z0-9_]+")
+        foreach(declaration IN LISTS declarations)
+            string(REGEX REPLACE "^[ \t]*TEST(_F|_P)?[ \t]*\\([ \t]*([A-Za-z0-9_]+)[ \t]*,[ \t]*([A-Za-z0-9_]+).*$"
+                                 "\\2.\\3" name "${declaration}")
+            set(hit FALSE)
+            foreach(regex IN LISTS regexes)
+                if(name MATCHES "${regex}")
+                    set(hit TRUE)
+                    break()
+                endif()
+            endforeach()
+            if(hit)
+                list(APPEND selected "${source}")
+                break()
+            endif()
+        endforeach()
+    endforeach()
+    set(${out} ${selected} PARENT_SCOPE)
 endfunction()

@@ -163,7 +163,7 @@ TEST (ClkGateAndOkButtons, DrawTheirFixedTextColoursAndCancelLeftAligned)
         LookedButton<VoCLAF_OkButton> b (text, 70, 24);
         b.set (toggled, mouse);
         const auto pressed = mouse == down;
-        EXPECT_TRUE (sameImage (b.paint(), drawn (70, 24, [&] (juce::Graphics& g) {
+        EXPECT_TRUE (sameImage (b.paint(), drawn (70, 24, [&, text = text] (juce::Graphics& g) {
                                     roundedFill (g, { 0, 0, 70, 24 }, 3, pressed ? c.on : c.off);
                                     if (juce::String (text) == "Cancel")
                                         text13 (g, text, { 1, 0, 69, 24 }, c.textOff, juce::Justification::centredLeft);
@@ -290,7 +290,7 @@ TEST (ScaleNoteButton, DrawsItsNoteNameOnlyWhenIstextIsExactlyOne)
                 b->getProperties().set (StyleProperties::istext, istext);
             b.set (toggled, mouse);
 
-            EXPECT_TRUE (sameImage (b.paint(), drawn (30, 30, [&] (juce::Graphics& g) {
+            EXPECT_TRUE (sameImage (b.paint(), drawn (30, 30, [&, toggled = toggled, amount = amount] (juce::Graphics& g) {
                                         juce::Path circle;
                                         circle.addEllipse (1, 1, 28, 28);
                                         g.setColour ((toggled ? c.on : c.off).brighter (amount));

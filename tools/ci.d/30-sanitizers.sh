@@ -5,6 +5,11 @@
 # multi-threaded run), the data model, the state requests from other threads, and the MIDI export
 # (rendered on the message thread while the audio thread plays). Under AddressSanitizer also the
 # editor closing while a lane menu, a direction pop-up or a question is still open.
+#
+# Both builds use clang, which compiles these instrumented builds several times faster than GCC
+# (the main build of stage 10 is GCC's), and compile only the test files that hold the tests they
+# run: the program vure_sanitizer_tests, made from the filter. Each checks that it holds every
+# test the filter selects in the full unit-test program of stage 10.
 set -euo pipefail
 
 tests='Engine*:RowEngines*:BlockProcessing*:MidiInQueue*:UndoGrouping*:ScaleData*:NoteNames*:Processor*:GlobalData*:StateThreads*:StateLoad*:HostNotices.*:StateFormat*:StateFiles*:Pattern*:MidiFile*:MidiSequenceWriter*'
@@ -17,15 +22,38 @@ if command -v setarch > /dev/null && setarch "$(uname -m)" -R true 2> /dev/null;
     norandom=(setarch "$(uname -m)" -R)
 fi
 
+export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
+export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:strict_init_order=1:check_initialization_order=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+
+# The names a test program holds under a filter, one "Suite.Name" a line.
+list_tests() {
+    "${norandom[@]}" "$1" --gtest_filter="$2" --gtest_list_tests \
+        | awk '/^[^ ]/ { suite = $1; next } /^  [^ ]/ { print suite $1 }' | sort
+}
+
 for sanitizer in thread address; do
+    filter="$tests"
+    [ "$sanitizer" = address ] && filter="$tests:$guiTests"
+
     build="$VURE_BUILD-$sanitizer"
-    cmake -S "$VURE_ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVURE_SANITIZER="$sanitizer"
-    cmake --build "$build" -j "$VURE_JOBS" --target vure_tests
+    CC=clang CXX=clang++ cmake -S "$VURE_ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DVURE_SANITIZER="$sanitizer" -DVURE_SANITIZER_TESTS="$filter"
+    cmake --build "$build" -j "$VURE_JOBS" --target vure_sanitizer_tests
+    program="$build/tests/vure_sanitizer_tests"
+
+    full="$VURE_BUILD/tests/vure_tests"
+    if [ -x "$full" ]; then
+        missing="$(comm -23 <(list_tests "$full" "$filter") <(list_tests "$program" "$filter"))"
+        if [ -n "$missing" ]; then
+            echo "vure_sanitizer_tests lacks tests its filter selects in vure_tests:" >&2
+            echo "$missing" >&2
+            echo "(their files are picked by the TEST, TEST_F or TEST_P lines that declare them)" >&2
+            exit 1
+        fi
+    else
+        echo "No $full to compare with (stage 10 has not run): the selected test files are not checked."
+    fi
+
+    "${norandom[@]}" "$program" --gtest_filter="$filter"
 done
-
-TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-    "${norandom[@]}" "$VURE_BUILD-thread/tests/vure_tests" --gtest_filter="$tests"
-
-ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:strict_init_order=1:check_initialization_order=1" \
-UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
-    "${norandom[@]}" "$VURE_BUILD-address/tests/vure_tests" --gtest_filter="$tests:$guiTests"

@@ -11,11 +11,14 @@ set -euo pipefail
 fuzz_seconds="${VURE_FUZZ_SECONDS:-120}"
 fuzz_runs="${VURE_FUZZ_RUNS:-1000000}"
 
+# Line tables only, as in the sanitizer builds: enough for the reports' stack traces.
 fuzz_build="${VURE_BUILD}-fuzz"
 CC=clang CXX=clang++ cmake -S "$VURE_ROOT" -B "$fuzz_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DVURE_BUILD_FUZZ=ON \
     -DCMAKE_C_FLAGS="-fsanitize=fuzzer-no-link,address" \
     -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address" \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG -fdebug-prefix-map=$VURE_ROOT=." \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG -fdebug-prefix-map=$VURE_ROOT=." \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address" \
     -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address" \
     -DCMAKE_MODULE_LINKER_FLAGS="-fsanitize=address"

@@ -4,9 +4,14 @@
 #
 # Usage: tools/windows/build.sh [BUILD_DIR] [JOBS]
 #
-# BUILD_DIR (default build/windows) receives the target libraries in deps/ (kept between builds),
-# the CMake build in plugin/ and the wine prefix its tests run in (ctest --test-dir BUILD_DIR/plugin).
-# The DLL is plugin/VarnexVure_artefacts/Release/VST/Varnex Vure.dll.
+# BUILD_DIR (default build/windows) receives the CMake build in plugin/ and the wine prefix its
+# tests run in (ctest --test-dir BUILD_DIR/plugin). The DLL is
+# plugin/VarnexVure_artefacts/Release/VST/Varnex Vure.dll.
+#
+# The target libraries (tools/windows/build-deps.sh) are built once per machine into the user's
+# cache, in a folder named after what they are made of: that script, the toolchain file, and the
+# versions of the mingw-w64 compiler and of Debian's libpng, libjpeg-turbo and mingw zlib packages.
+# VURE_WINDOWS_DEPS names another folder for them.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
@@ -17,7 +22,22 @@ mkdir -p "$build"
 build="$(cd "$build" && pwd)"
 
 "$root/tools/setup-debian.sh" base windows
-"$here/build-deps.sh" "$build/deps" "$jobs"
+
+deps="${VURE_WINDOWS_DEPS:-}"
+if [ -z "$deps" ]; then
+    key="$({
+        cat "$here/build-deps.sh" "$root/cmake/mingw-w64-x86_64.cmake"
+        dpkg-query -W -f='${source:Package} ${source:Version}\n' \
+            g++-mingw-w64-x86-64-posix libpng-dev libjpeg62-turbo-dev libz-mingw-w64-dev 2> /dev/null || true
+    } | sha256sum | cut -c1-16)"
+    deps="${XDG_CACHE_HOME:-$HOME/.cache}/varnex-vure/windows-deps-$key"
+fi
+mkdir -p "$(dirname "$deps")"
+# One build of them at a time: other builds on the machine wait for it and then use it.
+(
+    flock 9
+    "$here/build-deps.sh" "$deps" "$jobs"
+) 9> "$deps.lock"
 
 # ctest runs the Windows test programs through this, under wine in the build's own prefix.
 cat > "$build/wine-run" <<EOF
@@ -26,17 +46,11 @@ exec "$here/wine.sh" "$build/wineprefix" "\$@"
 EOF
 chmod +x "$build/wine-run"
 
-launcher=()
-if command -v ccache >/dev/null; then
-    launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-fi
-
 cmake -S "$root" -B "$build/plugin" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
     -DCMAKE_BUILD_TYPE=Release \
-    -DVURE_WINDOWS_DEPS="$build/deps" \
+    -DVURE_WINDOWS_DEPS="$deps" \
     -DVURE_BUILD_TESTS=ON \
-    -DCMAKE_CROSSCOMPILING_EMULATOR="$build/wine-run" \
-    "${launcher[@]}"
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$build/wine-run"
 cmake --build "$build/plugin" -j "$jobs"
 echo "Built: $build/plugin/VarnexVure_artefacts/Release/VST/Varnex Vure.dll"
