@@ -2,6 +2,7 @@
 // the event order and rounding, and where and how it is written.
 
 #include "MidiFileTestSupport.h"
+#include "harness/TestFolders.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,7 +13,7 @@ namespace
 {
     juce::File fixture (const char* name)
     {
-        return juce::File (VURE_FIXTURE_DIR).getChildFile ("midi").getChildFile (name);
+        return TestFolders::fixtures().getChildFile ("midi").getChildFile (name);
     }
 
     juce::MemoryBlock contentsOf (const juce::File& file)

@@ -1,4 +1,5 @@
 #include "StateTestSupport.h"
+#include "harness/TestFolders.h"
 
 #include <csignal>
 #include <sys/resource.h>
@@ -101,7 +102,7 @@ TEST (StateFiles, ReaderRefusesWhatIsNotAStateFile)
     // inside the main tree (which would hang the framework's parser); a step name with "_" in an
     // overlong form of UTF-8; a step as binary data of a negative length (which would crash the
     // framework's tree reader).
-    const auto fixtures = juce::File (VURE_FIXTURE_DIR).getChildFile ("state");
+    const auto fixtures = TestFolders::fixtures().getChildFile ("state");
     const auto twice = fixtures.getChildFile ("duplicate-attribute.davedade");
     const auto instruction = fixtures.getChildFile ("instruction-in-content.davedade");
     const auto overlong = fixtures.getChildFile ("overlong-utf8.davedade");

@@ -2,6 +2,7 @@
 
 #include "harness/HostHarness.h"
 #include "core/StateXml.h"
+#include "harness/TestFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -100,7 +101,7 @@ namespace StateTest
     inline juce::MemoryBlock readFixture (const juce::String& relativePath)
     {
         juce::MemoryBlock data;
-        juce::File (VURE_FIXTURE_DIR).getChildFile (relativePath).loadFileAsData (data);
+        TestFolders::fixtures().getChildFile (relativePath).loadFileAsData (data);
         return data;
     }
 

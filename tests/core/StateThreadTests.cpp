@@ -1,4 +1,5 @@
 #include "StateTestSupport.h"
+#include "harness/TestFolders.h"
 
 #include <atomic>
 #include <map>
@@ -184,7 +185,7 @@ namespace
         from C1. Pattern 1 would play on every step. */
     juce::MemoryBlock loadedGlobalsState()
     {
-        return blobOfText (juce::File (VURE_FIXTURE_DIR).getChildFile ("state/loaded-globals.davedade").loadFileAsString());
+        return blobOfText (TestFolders::fixtures().getChildFile ("state/loaded-globals.davedade").loadFileAsString());
     }
 
     /** The notes of that state at 120 BPM and 48 kHz over two bars: step k at 6000 k samples, the

@@ -2,6 +2,7 @@
 #include "core/StateTestSupport.h"
 #include "gui/GuiBench.h"
 #include "harness/HostNotices.h"
+#include "harness/TestFolders.h"
 
 #include <functional>
 
@@ -11,7 +12,7 @@ namespace
 {
     juce::MemoryBlock demoState()
     {
-        return blobOfText (juce::File (VURE_SOURCE_DIR).getChildFile ("tools/vure-host/demo.davedade").loadFileAsString());
+        return blobOfText (TestFolders::source().getChildFile ("tools/vure-host/demo.davedade").loadFileAsString());
     }
 
     /** Waits until the editor has started, the last load's timers have run, the last edit's undo
@@ -56,7 +57,7 @@ TEST (EditorHostNotices, EveryKindOfEditOfTheSavedStateTellsTheHostOnce)
 
     const auto preset = TestEnvironment::homeFolder().getChildFile ("notices/Loaded Globals.davedade");
     ASSERT_TRUE (preset.getParentDirectory().createDirectory());
-    ASSERT_TRUE (juce::File (VURE_FIXTURE_DIR).getChildFile ("state/loaded-globals.davedade").copyFileTo (preset));
+    ASSERT_TRUE (TestFolders::fixtures().getChildFile ("state/loaded-globals.davedade").copyFileTo (preset));
 
     const Edit edits[] = {
         { "a gate step clicked", clickFirstGateStep },

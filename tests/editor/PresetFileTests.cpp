@@ -1,4 +1,5 @@
 #include "PresetTestSupport.h"
+#include "harness/TestFolders.h"
 
 using namespace PresetTest;
 
@@ -105,7 +106,7 @@ TEST (PresetFiles, TheSharedPlatformPresetIsWhatTheLibraryWrites)
     // The preset that the Windows comparison plays was saved by the Linux library: loading it and
     // saving it again gives the same bytes.
     PresetEditor t;
-    const auto fixture = juce::File (VURE_FIXTURE_DIR).getChildFile ("presets/linux-saved.davedade");
+    const auto fixture = TestFolders::fixtures().getChildFile ("presets/linux-saved.davedade");
     const auto copy = t.presetFolder.getChildFile ("linux-saved.davedade");
     ASSERT_TRUE (copy.getParentDirectory().createDirectory());
     ASSERT_TRUE (fixture.copyFileTo (copy));

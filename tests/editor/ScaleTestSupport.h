@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PresetTestSupport.h"
+#include "harness/TestFolders.h"
 
 #include "editor/ScaleFile.h"
 #include "editor/BottomPanel.h"
@@ -76,7 +77,7 @@ namespace ScaleTest
 
     inline juce::File fixture (const juce::String& relativePath)
     {
-        return juce::File (VURE_FIXTURE_DIR).getChildFile (relativePath);
+        return TestFolders::fixtures().getChildFile (relativePath);
     }
 
     /** Offsets as "0 2 4", for readable comparisons. */

@@ -1,4 +1,5 @@
 #include "GuiBench.h"
+#include "harness/TestFolders.h"
 
 #include <cstdlib>
 
@@ -293,7 +294,7 @@ namespace GuiBench
     {
         juce::File outputFolder (const char* name)
         {
-            const auto folder = juce::File (VURE_GUI_OUTPUT_DIR).getChildFile (name);
+            const auto folder = TestFolders::guiOutput().getChildFile (name);
             folder.createDirectory();
             return folder;
         }
@@ -500,7 +501,7 @@ namespace GuiBench
 
     juce::File goldenFile (const juce::String& name)
     {
-        return juce::File (VURE_FIXTURE_DIR).getChildFile ("gui").getChildFile (name + ".png");
+        return TestFolders::fixtures().getChildFile ("gui").getChildFile (name + ".png");
     }
 
     ::testing::AssertionResult matchesGolden (const juce::Image& image, const juce::String& name, int tolerance)

@@ -2,7 +2,9 @@
 # The editor in real windows: the host tool opens it on a private Xvfb display with openbox, for
 # the Linux library and for the Windows DLL under wine, and plays the scenarios of
 # tests/gui-window on it (clicks, drags, screenshots, then the saved state and the MIDI checked).
-# The screenshots stay in $VURE_BUILD/screenshots as build artefacts.
+# The screenshots stay in $VURE_BUILD/screenshots as build artefacts. The Linux runs and the
+# Windows runs go on at the same time, each on a display of its own: the outer display is handed
+# to the scenario runner as the Linux one, the inner one (DISPLAY there) is wine's.
 #
 # It runs after stage 70 and uses the builds of stages 10 and 70; only what is out of date (or
 # missing, when this stage runs alone) is built.
@@ -22,6 +24,7 @@ else
 fi
 
 rm -rf "$VURE_BUILD/screenshots"
-"$root/tools/gui/run-in-xvfb.sh" --time-limit 1500 \
-    "$root/tools/gui/run-scenarios.sh" --linux "$VURE_BUILD" --windows "$windows" \
+xvfb="$root/tools/gui/run-in-xvfb.sh"
+"$xvfb" --time-limit 1500 bash -c 'exec "$1" --time-limit 1500 "$2" --linux-display "$DISPLAY" "${@:3}"' _ \
+    "$xvfb" "$root/tools/gui/run-scenarios.sh" --linux "$VURE_BUILD" --windows "$windows" \
     --screenshots "$VURE_BUILD/screenshots" "$root"/tests/gui-window/*.scenario

@@ -12,6 +12,8 @@
 #                  under wine in a prefix with a display, made there on first use)
 #   --screenshots  where the pictures go, as PLATFORM/SCENARIO-NAME.png (default: BUILD/screenshots)
 #   --work         where each run's files go (default: BUILD/gui-window)
+#   --linux-display  with both platforms: the Linux runs go to this X display (with its own
+#                  window manager), at the same time as the Windows runs on DISPLAY
 # It needs an X display with a window manager in DISPLAY: run it under tools/gui/run-in-xvfb.sh.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -21,12 +23,14 @@ linux_build=""
 windows_build=""
 screenshots=""
 work=""
+linux_display=""
 while [ $# -gt 0 ]; do
     case "$1" in
         --linux) linux_build="$(cd "${2:?--linux needs a build folder}" && pwd)"; shift 2 ;;
         --windows) windows_build="$(cd "${2:?--windows needs a build folder}" && pwd)"; shift 2 ;;
         --screenshots) screenshots="${2:?--screenshots needs a folder}"; shift 2 ;;
         --work) work="${2:?--work needs a folder}"; shift 2 ;;
+        --linux-display) linux_display="${2:?--linux-display needs a display}"; shift 2 ;;
         -*) echo "run-scenarios.sh: unknown option $1" >&2; exit 2 ;;
         *) break ;;
     esac
@@ -368,6 +372,7 @@ check_expectation() {
             # run, when both platforms run).
             if [ "$platform" = windows ] && [ -n "$linux_build" ]; then
                 local linux_file differing
+                wait_for_linux_run
                 linux_file="$screenshots/linux/$scenario_name-$1.png"
                 differing="$(compare -metric AE -fuzz 1% "$linux_file" "$(screenshot_file "$1")" null: 2>&1 || true)"
                 if ! [[ "$differing" =~ ^[0-9]+$ ]] || [ "$differing" -gt "${2:-0}" ]; then
@@ -536,12 +541,60 @@ stop_wine() {
 }
 trap stop_wine EXIT
 
-skipped=0
-for platform in "${platforms[@]}"; do
+# Runs every scenario on one platform. Each one ended leaves a mark in $work/PLATFORM.ended/.
+run_platform() {
+    platform="$1"
+    rm -rf "$work/$platform.ended"
+    mkdir -p "$work/$platform.ended"
+    local scenario
     for scenario in "${scenarios[@]}"; do
         run_scenario "$scenario"
+        touch "$work/$platform.ended/$(basename "$scenario" .scenario)"
     done
-done
+}
+
+# wait_for_linux_run : when the Linux runs go on beside the Windows ones, waits until the Linux run
+# of the current scenario has ended (its pictures are what the Windows ones are compared with).
+wait_for_linux_run() {
+    [ -n "$linux_display" ] || return 0
+    local waited=0
+    while [ ! -e "$work/linux.ended/$scenario_name" ] && [ "$waited" -lt 1200 ]; do
+        sleep 0.5
+        waited=$((waited + 1))
+    done
+}
+
+skipped=0
+if [ -n "$linux_display" ] && [ ${#platforms[@]} -eq 2 ]; then
+    # Two displays: the Linux runs in the background, their output kept and shown after the
+    # Windows runs (which take longer); their counts and failures come back through a file.
+    rm -rf "$work/linux.ended" "$work/linux.summary"
+    (
+        export DISPLAY="$linux_display"
+        run_platform linux
+        {
+            echo "$checks $skipped"
+            if [ ${#failures[@]} -ne 0 ]; then printf '%s\n' "${failures[@]}"; fi
+        } > "$work/linux.summary"
+    ) > "$work/linux.log" 2>&1 &
+    linux_runs=$!
+    run_platform windows
+    wait "$linux_runs" || true
+    echo "---- the Linux runs, made at the same time on a display of their own:"
+    cat "$work/linux.log"
+    if [ -s "$work/linux.summary" ]; then
+        read -r linux_checks linux_skipped < "$work/linux.summary"
+        checks=$((checks + linux_checks))
+        skipped=$((skipped + linux_skipped))
+        while IFS= read -r failure; do failures+=("$failure"); done < <(tail -n +2 "$work/linux.summary")
+    else
+        failures+=("linux: the runs ended without their summary")
+    fi
+else
+    for platform in "${platforms[@]}"; do
+        run_platform "$platform"
+    done
+fi
 
 echo "${#platforms[@]} platforms, ${#scenarios[@]} scenarios ($skipped runs skipped as pending), $checks checks; screenshots in $screenshots"
 if [ ${#failures[@]} -ne 0 ]; then
