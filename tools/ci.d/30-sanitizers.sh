@@ -36,9 +36,13 @@ for sanitizer in thread address; do
     filter="$tests"
     [ "$sanitizer" = address ] && filter="$tests:$guiTests"
 
+    # The address build carries the fuzzers' instrumentation: stage 40 builds them in its folder.
+    fuzz=OFF
+    [ "$sanitizer" = address ] && fuzz=ON
+
     build="$VURE_BUILD-$sanitizer"
     CC=clang CXX=clang++ cmake -S "$VURE_ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DVURE_SANITIZER="$sanitizer" -DVURE_SANITIZER_TESTS="$filter"
+        -DVURE_SANITIZER="$sanitizer" -DVURE_SANITIZER_TESTS="$filter" -DVURE_BUILD_FUZZ="$fuzz"
     cmake --build "$build" -j "$VURE_JOBS" --target vure_sanitizer_tests
     program="$build/tests/vure_sanitizer_tests"
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Two fuzzers (clang, libFuzzer, AddressSanitizer) side by side for a bounded time, one core each,
-# seeded from hand-written inputs:
+# Two fuzzers (clang, libFuzzer, AddressSanitizer with UndefinedBehaviorSanitizer) side by side
+# for a bounded time, one core each, seeded from hand-written inputs:
 # - the parsing fuzzer feeds the readers alone, without a processor: host blobs, preset, scale
 #   and settings files, and a state's main tree as the loader makes it ready and a save writes it;
 #   it stops after VURE_FUZZ_RUNS runs (a million) if that comes first;
@@ -11,17 +11,12 @@ set -euo pipefail
 fuzz_seconds="${VURE_FUZZ_SECONDS:-120}"
 fuzz_runs="${VURE_FUZZ_RUNS:-1000000}"
 
-# Line tables only, as in the sanitizer builds: enough for the reports' stack traces.
-fuzz_build="${VURE_BUILD}-fuzz"
+# In the address sanitizer's build folder of stage 30 (clang, address and undefined-behaviour
+# sanitizers, line tables), which is configured with the fuzzers' instrumentation for this: only
+# the fuzzers' own files are compiled here. When this stage runs alone it makes the folder.
+fuzz_build="${VURE_BUILD}-address"
 CC=clang CXX=clang++ cmake -S "$VURE_ROOT" -B "$fuzz_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DVURE_BUILD_FUZZ=ON \
-    -DCMAKE_C_FLAGS="-fsanitize=fuzzer-no-link,address" \
-    -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address" \
-    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG -fdebug-prefix-map=$VURE_ROOT=." \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG -fdebug-prefix-map=$VURE_ROOT=." \
-    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address" \
-    -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address" \
-    -DCMAKE_MODULE_LINKER_FLAGS="-fsanitize=address"
+    -DVURE_SANITIZER=address -DVURE_BUILD_FUZZ=ON
 cmake --build "$fuzz_build" --target vure_fuzz_state vure_fuzz_parsing -j "$VURE_JOBS"
 
 work="$(mktemp -d)"
