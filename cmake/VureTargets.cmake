@@ -82,6 +82,19 @@ function(vure_precompile_layer_headers target)
     endif()
 endfunction()
 
+# Our files spend nearly all of their compile reading the framework's headers (a test file of a
+# few hundred lines takes as long as an empty file that includes them), so the layer libraries and
+# the programs are compiled in batches: each batch is one file that includes several of ours, and
+# reads the headers once for all of them. -DVURE_UNITY=OFF compiles each file on its own.
+option(VURE_UNITY "Compile the layer libraries and the programs in batches of files" ON)
+set(VURE_UNITY_BATCH_SIZE 8 CACHE STRING "Files in one batch of a batched compile")
+
+function(vure_unity_build target)
+    if(VURE_UNITY)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VURE_UNITY_BATCH_SIZE})
+    endif()
+endfunction()
+
 # One static library per layer: every *.cpp in the layer's folder.
 function(vure_add_layer name)
     cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
@@ -97,6 +110,7 @@ function(vure_add_layer name)
     add_library(${name} STATIC ${layer_sources} ${layer_headers})
     vure_use_juce(${name})
     vure_precompile_layer_headers(${name})
+    vure_unity_build(${name})
     target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} INTERFACE $<LINK_ONLY:VarnexVure>)
 endfunction()
 
@@ -105,6 +119,7 @@ function(vure_add_program name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     vure_use_juce(${name})
+    vure_unity_build(${name})
     target_link_libraries(${name} PRIVATE ${ARG_DEPENDS})
 endfunction()
 

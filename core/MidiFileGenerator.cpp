@@ -5,11 +5,11 @@
 namespace
 {
     constexpr double highestTempo = 1000.0;     // the live engine holds host tempi to the same
-    constexpr double highestSampleRate = 1.0e6; // and sample rates to what its clock takes
+    constexpr double highestRenderRate = 1.0e6; // and sample rates to what its clock takes
     constexpr juce::uint32 largestBlock = 32768;
-    constexpr size_t spareNoteCapacity = 64;
-    constexpr int midiBytesPerSample = 48;
-    constexpr int minimumMidiBytes = 4096;
+    constexpr size_t renderSpareNotes = 64;
+    constexpr int renderMidiBytesPerSample = 48;
+    constexpr int renderMinimumMidiBytes = 4096;
 
     constexpr double lastNoteOnFraction = 0.9945; // of the last bar: no note starts later
     constexpr double endFraction = 0.9997;        // of the last bar: the recording closes here
@@ -33,7 +33,7 @@ namespace
 
     double renderSampleRate (double specRate) noexcept
     {
-        return juce::jmin (atLeast (specRate, MidiSequenceWriter::lowestSampleRate), highestSampleRate);
+        return juce::jmin (atLeast (specRate, MidiSequenceWriter::lowestSampleRate), highestRenderRate);
     }
 
     /** Rounds halves to the even neighbour, as the framework's own rounding does. */
@@ -254,9 +254,9 @@ void MidiFileGenerator::prepareLocked (const juce::dsp::ProcessSpec& spec)
 
     // A block can start a step on every sample at the fastest clocks; the note-list operations
     // never grow the vectors, they drop a note that would not fit.
-    newNotes.reserve (blockSize + spareNoteCapacity);
-    heldNotes.reserve (blockSize + spareNoteCapacity);
-    blockMidi.ensureSize ((size_t) juce::jmax (minimumMidiBytes, (int) blockSize * midiBytesPerSample));
+    newNotes.reserve (blockSize + renderSpareNotes);
+    heldNotes.reserve (blockSize + renderSpareNotes);
+    blockMidi.ensureSize ((size_t) juce::jmax (renderMinimumMidiBytes, (int) blockSize * renderMidiBytesPerSample));
 
     clock.prepare (sampleRate);
     writer.prepare (sampleRate);

@@ -4,8 +4,8 @@ namespace
 {
     /** MIDI bytes reserved per sample of the largest block: room for a step on every sample (a
         controller message, a note-off and a note-on, each a few bytes plus the buffer's header). */
-    constexpr int midiBytesPerSample = 48;
-    constexpr int minimumMidiBytes = 4096;
+    constexpr int blockMidiBytesPerSample = 48;
+    constexpr int blockMinimumMidiBytes = 4096;
     constexpr int largestReservedBlock = 32768;
 }
 
@@ -25,7 +25,7 @@ void MirkSeqAudioProcessor::prepareToPlay (double sampleRate, int maximumExpecte
 
     // A host that names no sensible size still gets working buffers; longer blocks are sliced.
     const auto engineBlockSize = (juce::uint32) juce::jlimit (1, largestReservedBlock, maximumExpectedSamplesPerBlock);
-    generatedMidi.ensureSize ((size_t) juce::jmax (minimumMidiBytes, (int) engineBlockSize * midiBytesPerSample));
+    generatedMidi.ensureSize ((size_t) juce::jmax (blockMinimumMidiBytes, (int) engineBlockSize * blockMidiBytesPerSample));
 
     const juce::dsp::ProcessSpec spec { sampleRate, engineBlockSize, 2 };
     mainEngine->prepare (spec);

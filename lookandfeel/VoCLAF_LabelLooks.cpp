@@ -1,5 +1,6 @@
 #include "VoCLAF_LabelLooks.h"
 
+#include "ButtonLookParts.h"
 #include "IconDrawing.h"
 #include "MirkSeq_ColorTheme.h"
 #include "StyleProperties.h"
@@ -14,10 +15,7 @@ namespace
                                                    : MirkSeq_ColorTheme::labelDisabledAlpha);
     }
 
-    juce::Rectangle<float> boundsOf (const juce::Component& c)
-    {
-        return c.getLocalBounds().toFloat();
-    }
+    using ButtonLookParts::boundsOf;
 
     // The text of VoCLAF_Label and VoCLAF_MidiMapLabel: "fontsize" of the area's height, in the
     // "fontface" style.

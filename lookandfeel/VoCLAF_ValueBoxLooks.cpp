@@ -32,11 +32,11 @@ namespace
         return colour.withAlpha ((float) juce::jlimit (0.0, 1.0, alpha));
     }
 
-    const juce::PathStrokeType chevronStroke (1.0f, juce::PathStrokeType::curved, juce::PathStrokeType::butt);
+    const juce::PathStrokeType boxChevronStroke (1.0f, juce::PathStrokeType::curved, juce::PathStrokeType::butt);
 
     void strokeChevrons (juce::Graphics& g, juce::Rectangle<float> box, juce::Colour colour)
     {
-        IconDrawing::stroke (g, IconPaths::upDownChevrons, box, colour, chevronStroke);
+        IconDrawing::stroke (g, IconPaths::upDownChevrons, box, colour, boxChevronStroke);
     }
 
     // The global and CC boxes show their value dimmed when disabled, and their chevrons, in the
@@ -97,7 +97,7 @@ void VoCLAF_StepSizebox::drawRotarySlider (juce::Graphics& g, int, int, int, int
     auto chevrons = StoredPaths::fittedInto (IconDrawing::decode (IconPaths::upChevron), top);
     chevrons.addPath (StoredPaths::fittedInto (IconDrawing::decode (IconPaths::downChevron), bottom));
     g.setColour (atAlpha (s.text, s.fade));
-    g.strokePath (chevrons, chevronStroke);
+    g.strokePath (chevrons, boxChevronStroke);
 }
 
 void VoCLAF_StepSizebox2::drawRotarySlider (juce::Graphics& g, int, int, int, int, float, float, float,
@@ -114,8 +114,8 @@ void VoCLAF_StepSizebox2::drawRotarySlider (juce::Graphics& g, int, int, int, in
 
     g.setColour (colour);
     g.fillPath (numeralFor (slider, s.w / 2.0f - 15.25f, 30.5f, smallTextHeight, s.h / 2.0f));
-    IconDrawing::stroke (g, IconPaths::leftChevron, left, colour, chevronStroke);
-    IconDrawing::stroke (g, IconPaths::rightChevron, right, colour, chevronStroke);
+    IconDrawing::stroke (g, IconPaths::leftChevron, left, colour, boxChevronStroke);
+    IconDrawing::stroke (g, IconPaths::rightChevron, right, colour, boxChevronStroke);
 }
 
 void VoCLAF_StepSizebox3::drawRotarySlider (juce::Graphics& g, int, int, int, int, float, float, float,
@@ -135,8 +135,8 @@ void VoCLAF_StepSizebox3::drawRotarySlider (juce::Graphics& g, int, int, int, in
 
     g.setColour (colour);
     g.fillPath (numeralFor (slider, s.w / 2.0f - 15.25f, 30.5f, smallTextHeight, s.h / 2.0f));
-    IconDrawing::stroke (g, IconPaths::leftChevron, left, colour, chevronStroke);
-    IconDrawing::stroke (g, IconPaths::rightChevron, right, colour, chevronStroke);
+    IconDrawing::stroke (g, IconPaths::leftChevron, left, colour, boxChevronStroke);
+    IconDrawing::stroke (g, IconPaths::rightChevron, right, colour, boxChevronStroke);
 }
 
 //==============================================================================

@@ -1,6 +1,7 @@
 #include "GlbSizeKnob.h"
 
 #include "PanelHosts.h"
+#include "PopUpColours.h"
 
 GlbSizeKnob::GlbSizeKnob() = default;
 GlbSizeKnob::~GlbSizeKnob() = default;
@@ -48,9 +49,7 @@ void GlbSizeKnob::handleCommandMessage (int) {}
 //==============================================================================
 namespace
 {
-    const juce::Colour panelColour { 0xff40434a };
-    const juce::Colour buttonColour { 0xff4d5159 };
-    const juce::Colour textColour { 0xb2ffffff };
+    using namespace PopUpColours;
 }
 
 GlbSizePopPanel::GlbSizePopPanel (juce::Component& ownerComponent)

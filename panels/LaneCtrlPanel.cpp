@@ -1,15 +1,15 @@
 #include "LaneCtrlPanel.h"
 
 #include "LaneBasePanel.h"
+#include "PopUpColours.h"
 #include "RightCtrlPanel.h"
 
 #include "core/GlobalData.h"
 
 namespace
 {
-    const juce::Colour buttonColour { 0xff4d5159 };
-    const juce::Colour textColour { 0xb2ffffff };
-    const juce::Colour panelColour { 0xff40434a };
+    using namespace PopUpColours;
+
     constexpr int menuButtonOffDelayMs = 200;
 
     juce::String wholeNumber (double v) { return juce::String ((int) std::floor (v)); }

@@ -78,16 +78,16 @@ namespace
     }
 
     /** A folder of the test's own under the system's temporary folder, removed afterwards. */
-    struct ScratchFolder
+    struct ExportFolder
     {
-        ScratchFolder()
+        ExportFolder()
         {
             folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
                          .getNonexistentChildFile ("vure-export-test", "", false);
             folder.createDirectory();
         }
 
-        ~ScratchFolder() { folder.deleteRecursively (false); }
+        ~ExportFolder() { folder.deleteRecursively (false); }
 
         juce::File folder;
     };
@@ -260,7 +260,7 @@ TEST (MidiFileExport, TheFileOutlivesTheInstance)
 
 TEST (MidiFileExport, APlantedLinkCannotRedirectTheWrite)
 {
-    ScratchFolder scratch;
+    ExportFolder scratch;
     const auto victim = scratch.folder.getChildFile ("victim.txt");
     const auto elsewhere = scratch.folder.getChildFile ("elsewhere");
     elsewhere.createDirectory();
@@ -322,7 +322,7 @@ TEST (MidiFileExport, APlantedLinkCannotRedirectTheWrite)
 
 TEST (MidiFileExport, AFileThatCannotBeWrittenIsNotWrittenAtAll)
 {
-    ScratchFolder scratch;
+    ExportFolder scratch;
 
     {
         SCOPED_TRACE ("no such parent folder");

@@ -3,16 +3,6 @@
 
 using namespace PresetTest;
 
-namespace
-{
-    juce::MemoryBlock bytesOf (const juce::File& file)
-    {
-        juce::MemoryBlock data;
-        file.loadFileAsData (data);
-        return data;
-    }
-}
-
 //==============================================================================
 // Loading
 

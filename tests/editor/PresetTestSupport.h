@@ -8,6 +8,13 @@
 /** Stand-ins for the platform's choosers, file browser and dialogs, and an editor wired to them. */
 namespace PresetTest
 {
+    inline juce::MemoryBlock bytesOf (const juce::File& file)
+    {
+        juce::MemoryBlock data;
+        file.loadFileAsData (data);
+        return data;
+    }
+
     /** A menu as text: "id:text" per item, "*" after a ticked one, "-" before a disabled one, and
         sub-menus as "name{...}". */
     inline juce::String describe (const juce::PopupMenu& menu)

@@ -8,11 +8,6 @@ using namespace ScaleTest;
 
 namespace
 {
-    constexpr int major = 1;
-
-    const char* const majorFlags = "1 1 1 1 1 1 1 | 0 0 0 0 0";
-    const char* const allFlags = "1 1 1 1 1 1 1 | 1 1 1 1 1";
-
     /** A rig whose shown scale is Major on D, with the scale folder's start-up scan done. */
     struct MajorOnD : ScaleRig
     {

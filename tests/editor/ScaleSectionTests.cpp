@@ -46,11 +46,6 @@ namespace
         { "Messiaen 7", "0 1 2 3 5 6 7 8 9 11" },
     };
 
-    constexpr int chromatic = 0, major = 1, minor = 2;
-
-    const char* const majorFlags = "1 1 1 1 1 1 1 | 0 0 0 0 0";
-    const char* const allFlags = "1 1 1 1 1 1 1 | 1 1 1 1 1";
-
     /** A key's centre in the section's coordinates. */
     juce::Point<float> keyCentre (ScaleRig& t, int pitchClass)
     {

@@ -68,12 +68,13 @@ namespace ScaleTest
         JUCE_DECLARE_NON_COPYABLE (ScopedUserFolders)
     };
 
-    inline juce::MemoryBlock bytesOf (const juce::File& file)
-    {
-        juce::MemoryBlock data;
-        file.loadFileAsData (data);
-        return data;
-    }
+    using PresetTest::bytesOf;
+
+    // Scale numbers of the built-in table, and the flags of the scale boxes.
+    constexpr int chromatic = 0, major = 1, minor = 2;
+
+    inline const char* const majorFlags = "1 1 1 1 1 1 1 | 0 0 0 0 0";
+    inline const char* const allFlags = "1 1 1 1 1 1 1 | 1 1 1 1 1";
 
     inline juce::File fixture (const juce::String& relativePath)
     {

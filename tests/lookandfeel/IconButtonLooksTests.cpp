@@ -16,7 +16,6 @@ namespace
     constexpr auto over = juce::Button::buttonOver;
     constexpr auto down = juce::Button::buttonDown;
 
-    const juce::Colour sheetBackground (0xff1d1e22);
     const ButtonColours c;
     const juce::PathStrokeType arrowStroke (1.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
 

@@ -36,7 +36,6 @@ namespace
         return drawn (w, h, [&] (juce::Graphics& g) { VoCLAF_Base::drawGlyphTextScaled (g, text, face, area, factor, colour, j, 0.0f); });
     }
 
-    const juce::Colour sheetBackground (0xff1d1e22);
 }
 
 TEST (NameLabel, DrawsOpaqueTextDarkenedByFivePercentInABoxCentredOnTheIntegerHalfHeight)

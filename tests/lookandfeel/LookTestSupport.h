@@ -12,6 +12,9 @@
 
 namespace LookTests
 {
+    /** The background of the contact sheets of the looks. */
+    inline const juce::Colour sheetBackground (0xff1d1e22);
+
     /** A control of type Control with the shared Look installed, released before the look. */
     template <class Look, class Control>
     struct Looked

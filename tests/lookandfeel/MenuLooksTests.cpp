@@ -10,7 +10,6 @@ using namespace LookTests;
 
 namespace
 {
-    const juce::Colour sheetBackground (0xff1d1e22);
 
     template <class Look>
     struct Menu : Looked<Look, juce::ComboBox>

@@ -20,7 +20,7 @@ namespace
     }
 
     /** The states every animated control distinguishes. */
-    enum class State
+    enum class StepState
     {
         off,
         on,
@@ -31,29 +31,29 @@ namespace
         playing
     };
 
-    const std::pair<State, const char*> states[] = {
-        { State::off, "off" },
-        { State::on, "on" },
-        { State::hoverStart, "hover, fade 0" },
-        { State::hoverFull, "hover, fade 1" },
-        { State::pressed, "pressed" },
-        { State::disabled, "disabled" },
-        { State::playing, "playing" },
+    const std::pair<StepState, const char*> states[] = {
+        { StepState::off, "off" },
+        { StepState::on, "on" },
+        { StepState::hoverStart, "hover, fade 0" },
+        { StepState::hoverFull, "hover, fade 1" },
+        { StepState::pressed, "pressed" },
+        { StepState::disabled, "disabled" },
+        { StepState::playing, "playing" },
     };
 
     /** Puts a step toggle, bar or button into a state the way its users do. */
     template <typename Control>
-    void enter (Control& c, State state)
+    void enter (Control& c, StepState state)
     {
-        if (state == State::on || state == State::pressed || state == State::playing)
+        if (state == StepState::on || state == StepState::pressed || state == StepState::playing)
         {
             if constexpr (std::is_base_of_v<juce::Button, Control>)
-                c.setToggleState (state != State::pressed, juce::dontSendNotification);
+                c.setToggleState (state != StepState::pressed, juce::dontSendNotification);
             else
                 c.setValue (0.7, juce::dontSendNotification);
         }
 
-        if (state == State::pressed)
+        if (state == StepState::pressed)
         {
             if constexpr (std::is_base_of_v<juce::Button, Control>)
                 c.setState (juce::Button::buttonDown);
@@ -64,26 +64,26 @@ namespace
             }
         }
 
-        if (state == State::hoverStart || state == State::hoverFull)
+        if (state == StepState::hoverStart || state == StepState::hoverFull)
         {
             c.mouseEnter (anyEvent (c));
-            if (state == State::hoverFull)
+            if (state == StepState::hoverFull)
                 tickTimer (c, 10);
         }
 
-        if (state == State::disabled)
+        if (state == StepState::disabled)
             c.setEnabled (false);
 
-        if (state == State::playing)
+        if (state == StepState::playing)
         {
             if constexpr (std::is_base_of_v<AniStepButton, Control> || std::is_base_of_v<AniStepSlider, Control>)
                 c.setPlayHighlight (true);
         }
     }
 
-    struct GateStep : AniStepButton
+    struct PictureGateStep : AniStepButton
     {
-        GateStep (bool gate, juce::LookAndFeel& look)
+        PictureGateStep (bool gate, juce::LookAndFeel& look)
         {
             setLookAndFeel (&look);
             setButtonText ("7");
@@ -93,7 +93,7 @@ namespace
                 getProperties().set (StyleProperties::isgate, 1);
             setSize (56, 52);
         }
-        ~GateStep() override { setLookAndFeel (nullptr); }
+        ~PictureGateStep() override { setLookAndFeel (nullptr); }
     };
 
     struct ValueBar : AniStepSlider
@@ -194,8 +194,8 @@ TEST (StepEditorPictures, AnimatedControlsInEveryState)
     juce::SharedResourcePointer<VoCLAF_MSlider> barLook;
     juce::SharedResourcePointer<VoCLAF_StpLckButton> lockLook;
 
-    const auto gateStrip = [&] (float scale) { return stateStrip ([&] { return std::make_unique<GateStep> (true, stepLook.get()); }, 60, 56, scale); };
-    const auto slideStrip = stateStrip ([&] { return std::make_unique<GateStep> (false, stepLook.get()); }, 60, 56, 1.0f);
+    const auto gateStrip = [&] (float scale) { return stateStrip ([&] { return std::make_unique<PictureGateStep> (true, stepLook.get()); }, 60, 56, scale); };
+    const auto slideStrip = stateStrip ([&] { return std::make_unique<PictureGateStep> (false, stepLook.get()); }, 60, 56, 1.0f);
     const auto barStrip = stateStrip ([&] { return std::make_unique<ValueBar> (barLook.get()); }, 60, 72, 1.0f);
     const auto lockStrip = stateStrip ([&] { return std::make_unique<LockToggle> (lockLook.get()); }, 14, 14, 4.0f);
 
@@ -214,7 +214,7 @@ TEST (StepEditorPictures, AnimatedControlsInEveryState)
     ContactSheet sheet ("animated-controls", 1);
     juce::String labels;
     for (auto& [state, label] : states)
-        labels << label << (state == State::playing ? "" : " | ");
+        labels << label << (state == StepState::playing ? "" : " | ");
     sheet.add ("step toggle, gate (AniStepButton): " + labels, gateStrip (1.0f));
     sheet.add ("step toggle, gate, 2x", gateStrip (2.0f));
     sheet.add ("step toggle, slide", slideStrip);

@@ -18,7 +18,6 @@ namespace
     constexpr auto over = juce::Button::buttonOver;
     constexpr auto down = juce::Button::buttonDown;
 
-    const juce::Colour sheetBackground (0xff1d1e22);
     const ButtonColours c;
 
     void roundedFill (juce::Graphics& g, juce::Rectangle<float> r, float corner, juce::Colour colour)

@@ -15,7 +15,6 @@ using namespace LookTests;
 namespace
 {
     const juce::Colour lane (0xfff6c481);
-    const juce::Colour sheetBackground (0xff1d1e22);
     const juce::PathStrokeType chevronStroke (1.0f, juce::PathStrokeType::curved, juce::PathStrokeType::butt);
 
     template <class Look>

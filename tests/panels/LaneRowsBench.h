@@ -4,6 +4,7 @@
 // window (the step editors take right presses only inside a plug-in editor), over a real processor
 // in the host harness.
 
+#include "PanelTestSupport.h"
 #include "gui/GuiBench.h"
 #include "gui/StepEditorStandIns.h"
 #include "harness/HostHarness.h"
@@ -110,15 +111,10 @@ public:
 
 namespace LaneRowsTest
 {
-    /** Lets the processor's start-up settle (it clears the undo history once) so edits made after
-        it are undoable. */
-    inline void letProcessorStart (MirkSeqAudioProcessor& p) { StandIns::startWithEmptyHistory (p); }
-
-    /** Waits until the processor closes the undo transaction of the edits just made. */
-    inline void closeTransaction (MirkSeqAudioProcessor& p) { StandIns::closeUndoTransaction (p); }
-
-    /** Delivers the value changes, updates and commands posted so far. */
-    inline void deliver() { GuiBench::dispatchPendingMessages(); }
+    using PanelTest::closeTransaction;
+    using PanelTest::deliver;
+    using PanelTest::letProcessorStart;
+    using PanelTest::prop;
 
     /** The centre of step i of a row, in the bench's coordinates. */
     inline juce::Point<float> stepCentre (LaneBasePanel& row, int step)
@@ -126,8 +122,6 @@ namespace LaneRowsTest
         const auto r = row.stepRects[step];
         return row.getPosition().toFloat() + r.getCentre().toFloat();
     }
-
-    inline juce::var prop (MirkSeqAudioProcessor& p, const juce::String& id) { return p.mainTree.getProperty (id); }
 
     /** Gives the five lanes a varied pattern of steps, for pictures and paint timings. */
     inline void fillWithAPattern (MirkSeqAudioProcessor& p)

@@ -4,6 +4,7 @@
 // what the bottom panel's sections find among their ancestors (the editor with its processor, the
 // main panel with its gate row). Tests add the sections they look at as children.
 
+#include "PanelTestSupport.h"
 #include "editor/EditorTestSupport.h"
 #include "gui/GuiBench.h"
 #include "gui/StepEditorStandIns.h"
@@ -80,17 +81,10 @@ struct RecordingFileDrag : public ExternalFileDrag
 
 namespace SectionsTest
 {
-    /** Lets the processor's start-up settle (it clears the undo history once) so edits made after
-        it are undoable. */
-    inline void letProcessorStart (MirkSeqAudioProcessor& p) { StandIns::startWithEmptyHistory (p); }
-
-    /** Waits until the processor closes the undo transaction of the edits just made. */
-    inline void closeTransaction (MirkSeqAudioProcessor& p) { StandIns::closeUndoTransaction (p); }
-
-    /** Delivers the value changes, updates and commands posted so far. */
-    inline void deliver() { GuiBench::dispatchPendingMessages(); }
-
-    inline juce::var prop (MirkSeqAudioProcessor& p, const juce::String& id) { return p.mainTree.getProperty (id); }
+    using PanelTest::closeTransaction;
+    using PanelTest::deliver;
+    using PanelTest::letProcessorStart;
+    using PanelTest::prop;
 
     /** Removes the folder the processor's MIDI file export made in the temporary folder, if any:
         the plug-in leaves the last file for the host, a test leaves nothing behind. */
