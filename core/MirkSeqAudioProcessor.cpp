@@ -5,7 +5,6 @@
 namespace
 {
     constexpr int startupPhaseMs = 3000;
-    constexpr int undoButtonCommandDelayMs = 500;
     constexpr int laneLengthCheckRetryMs = 1000;
 
     /** How often the message thread looks for pattern selections that incoming notes queued. */
@@ -66,7 +65,7 @@ MirkSeqAudioProcessor::MirkSeqAudioProcessor()
 
     startTimer (ProcessorTimerId::drainMidiInput, midiInputPollMs);
     startTimer (ProcessorTimerId::endStartupPhase, startupPhaseMs);
-    startTimer (ProcessorTimerId::postUndoButtons, undoButtonCommandDelayMs);
+    startTimer (ProcessorTimerId::postUndoButtons, ProcessorTimerId::undoButtonsDelayMs);
     startTimer (ProcessorTimerId::postLaneLengthCheck, laneLengthCheckRetryMs);
 }
 

@@ -8,7 +8,6 @@ namespace
 {
     constexpr int reloadCommandDelayMs = 100;
     constexpr int refreshCommandDelayMs = 10;
-    constexpr int undoButtonCommandDelayMs = 500;
     constexpr int clearHistoryDelayMs = 100;
     constexpr int newPresetRefreshDelayMs = 100;
 
@@ -610,7 +609,7 @@ void MirkSeqAudioProcessor::showLoadedState (LoadedState& loaded)
     undoManager.clearUndoHistory();
     startTimer (ProcessorTimerId::postReload, reloadCommandDelayMs);
     startTimer (ProcessorTimerId::postRefresh, refreshCommandDelayMs);
-    startTimer (ProcessorTimerId::postUndoButtons, undoButtonCommandDelayMs);
+    startTimer (ProcessorTimerId::postUndoButtons, ProcessorTimerId::undoButtonsDelayMs);
     startTimer (ProcessorTimerId::clearUndoHistory, clearHistoryDelayMs);
     loadLanesFromCurrentSnapshot();
 

@@ -123,6 +123,9 @@ namespace ProcessorTimerId
 
         highestId = 13
     };
+
+    /** How long after a history change the postUndoButtons timer tells the editor. */
+    inline constexpr int undoButtonsDelayMs = 500;
 }
 
 /** Command messages that the processor posts to its editor. */

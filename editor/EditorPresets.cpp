@@ -41,7 +41,7 @@ namespace
             adoptPresetFile (p, target);
     }
 
-    void askBeforeReplacing (PlatformSeams::Services& services, const juce::String& name, std::function<void()> replace)
+    void askBeforeReplacingPreset (PlatformSeams::Services& services, const juce::String& name, std::function<void()> replace)
     {
         services.confirm ("Replace Preset", "A preset named \"" + name + "\" already exists in this folder. Replace it?",
                           "Replace", [replace = std::move (replace)] (bool confirmed) {
@@ -164,7 +164,7 @@ void MirkSeqAudioProcessorEditor::savePresetToChosenFile (const juce::File& chos
     // may now name another existing preset, which is not replaced without asking.
     if (target->mustAsk)
     {
-        askBeforeReplacing (platformServices, target->name, [safe = SafePointer (this), file = target->file] {
+        askBeforeReplacingPreset (platformServices, target->name, [safe = SafePointer (this), file = target->file] {
             if (safe != nullptr)
                 savePresetUnder (seqProcessorOf (*safe), file);
         });
@@ -222,7 +222,7 @@ void MirkSeqAudioProcessorEditor::renamePresetTo (const juce::String& newName)
         }
 
         case UserFiles::RenamePlan::ontoExisting:
-            askBeforeReplacing (platformServices, name, [safe = SafePointer (this), oldFile, newFile = plan.newFile, name] {
+            askBeforeReplacingPreset (platformServices, name, [safe = SafePointer (this), oldFile, newFile = plan.newFile, name] {
                 if (safe == nullptr)
                     return;
 

@@ -15,7 +15,7 @@ namespace
 {
     using SafePanel = juce::Component::SafePointer<ScaleType1Panel>;
 
-    void askBeforeReplacing (PlatformSeams::Services& services, const juce::String& name, std::function<void()> replace)
+    void askBeforeReplacingScale (PlatformSeams::Services& services, const juce::String& name, std::function<void()> replace)
     {
         services.confirm ("Replace Scale", "A scale named \"" + name + "\" already exists in this folder. Replace it?",
                           "Replace", [replace = std::move (replace)] (bool confirmed) {
@@ -278,7 +278,7 @@ void ScaleType1Panel::saveScaleFileAs (const juce::File& chosen)
     // may now name another scale, which is not replaced without asking.
     if (target->mustAsk)
     {
-        askBeforeReplacing (services(), target->name, [safe = SafePanel (this), file = target->file, name = target->name] {
+        askBeforeReplacingScale (services(), target->name, [safe = SafePanel (this), file = target->file, name = target->name] {
             if (safe != nullptr)
                 safe->writeScaleFileAs (file, name);
         });
@@ -360,7 +360,7 @@ void ScaleType1Panel::renameScaleFile (juce::String newName, int index)
                 break;
 
             case UserFiles::RenamePlan::ontoExisting:
-                askBeforeReplacing (services(), plan.name, [safe = SafePanel (this), oldFile, newFile = plan.newFile, name = plan.name] {
+                askBeforeReplacingScale (services(), plan.name, [safe = SafePanel (this), oldFile, newFile = plan.newFile, name = plan.name] {
                     if (safe == nullptr || ! oldFile.existsAsFile())
                         return;
 

@@ -20,16 +20,16 @@ namespace
         return n;
     }
 
-    struct Event
+    struct BlockNote
     {
         int position;
         bool on;
         int number;
     };
 
-    std::vector<Event> eventsOf (const juce::MidiBuffer& buffer)
+    std::vector<BlockNote> blockNotesOf (const juce::MidiBuffer& buffer)
     {
-        std::vector<Event> result;
+        std::vector<BlockNote> result;
         for (const auto m : buffer)
         {
             const auto msg = m.getMessage();
@@ -39,9 +39,9 @@ namespace
         return result;
     }
 
-    bool operator== (const Event& a, const Event& b) { return a.position == b.position && a.on == b.on && a.number == b.number; }
+    bool operator== (const BlockNote& a, const BlockNote& b) { return a.position == b.position && a.on == b.on && a.number == b.number; }
 
-    std::ostream& operator<< (std::ostream& os, const Event& e)
+    std::ostream& operator<< (std::ostream& os, const BlockNote& e)
     {
         return os << (e.on ? "on " : "off ") << e.number << " @" << e.position;
     }
@@ -71,13 +71,13 @@ TEST (EngineNoteLists, NotesRunOutAndNewNotesCutTheOneBefore)
     EXPECT_TRUE (out.isEmpty());
     MainEngine::emitDueNoteOffs (held, out, 512);
     EXPECT_TRUE (held.empty());
-    EXPECT_EQ (eventsOf (out), (std::vector<Event> { { 188, false, 60 } }));
+    EXPECT_EQ (blockNotesOf (out), (std::vector<BlockNote> { { 188, false, 60 } }));
 
     // Due exactly at the next block's first sample: ends on this block's last one. Overdue: at 0.
     out.clear();
     held = { note (61, 512), note (62, -4) };
     MainEngine::emitDueNoteOffs (held, out, 512);
-    EXPECT_EQ (eventsOf (out), (std::vector<Event> { { 0, false, 62 }, { 511, false, 61 } }));
+    EXPECT_EQ (blockNotesOf (out), (std::vector<BlockNote> { { 0, false, 62 }, { 511, false, 61 } }));
 
     // A new note at the block's first sample while a note is held: the held one ends at 0, the
     // new one starts at 1.
@@ -85,7 +85,7 @@ TEST (EngineNoteLists, NotesRunOutAndNewNotesCutTheOneBefore)
     held = { note (60, 3000) };
     fresh = { note (64, 2001, 0) };
     MainEngine::addNewNotes (held, out, fresh, 512);
-    EXPECT_EQ (eventsOf (out), (std::vector<Event> { { 0, false, 60 }, { 1, true, 64 } }));
+    EXPECT_EQ (blockNotesOf (out), (std::vector<BlockNote> { { 0, false, 60 }, { 1, true, 64 } }));
     ASSERT_EQ (held.size(), 1u);
     EXPECT_EQ (held[0].noteNumber, 64);
 
@@ -96,7 +96,7 @@ TEST (EngineNoteLists, NotesRunOutAndNewNotesCutTheOneBefore)
     fresh = { note (62, 100 + 50, 100), note (64, 300 + 500, 300), note (65, 400 + 50, 400) };
     MainEngine::addNewNotes (held, out, fresh, 512);
     MainEngine::emitDueNoteOffs (held, out, 512);
-    EXPECT_EQ (eventsOf (out), (std::vector<Event> { { 99, false, 60 }, { 100, true, 62 }, { 150, false, 62 }, { 300, true, 64 }, { 399, false, 64 }, { 400, true, 65 }, { 450, false, 65 } }));
+    EXPECT_EQ (blockNotesOf (out), (std::vector<BlockNote> { { 99, false, 60 }, { 100, true, 62 }, { 150, false, 62 }, { 300, true, 64 }, { 399, false, 64 }, { 400, true, 65 }, { 450, false, 65 } }));
 }
 
 TEST (EngineNoteLists, SlidesHandOverToTheNextNote)
@@ -123,7 +123,7 @@ TEST (EngineNoteLists, SlidesHandOverToTheNextNote)
     ASSERT_EQ (held.size(), 2u);
     EXPECT_FALSE (held[0].tied);
     EXPECT_EQ (held[0].samplesLeft, 500);
-    EXPECT_EQ (eventsOf (out), (std::vector<Event> { { 0, true, 62 } }));
+    EXPECT_EQ (blockNotesOf (out), (std::vector<BlockNote> { { 0, true, 62 } }));
 
     // The overlap is measured from the new note's own start, wherever it falls in the block, and
     // lengths are compared as lengths: a longer old note ends a sample before the new one does.
@@ -160,7 +160,7 @@ TEST (EngineNoteLists, ReleaseEndsEveryNoteWithinTheBlock)
     juce::MidiBuffer out;
     MainEngine::releaseAllNotes (held, out, 512);
     EXPECT_TRUE (held.empty());
-    EXPECT_EQ (eventsOf (out), (std::vector<Event> { { 100, false, 60 }, { 511, false, 62 }, { 511, false, 64 } }));
+    EXPECT_EQ (blockNotesOf (out), (std::vector<BlockNote> { { 100, false, 60 }, { 511, false, 62 }, { 511, false, 64 } }));
 }
 
 //==============================================================================
@@ -355,9 +355,9 @@ TEST (EngineHangingNotes, ARequestedReleaseNeverEndsANoteBeforeItStarts)
     host.render (11 * 512, 512);
     host.processor().mainEngine->releaseAllRequested = true;
 
-    const auto block = eventsOf (host.processBlock (512));
-    EXPECT_EQ (block, (std::vector<Event> { { 368, true, 25 }, { 511, false, 25 } }));
-    EXPECT_TRUE (eventsOf (host.processBlock (512)).empty());
+    const auto block = blockNotesOf (host.processBlock (512));
+    EXPECT_EQ (block, (std::vector<BlockNote> { { 368, true, 25 }, { 511, false, 25 } }));
+    EXPECT_TRUE (blockNotesOf (host.processBlock (512)).empty());
 }
 
 TEST (EngineHangingNotes, AReleaseRequestedWhileNothingSoundsLeavesLaterNotesAlone)

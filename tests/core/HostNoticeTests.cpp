@@ -7,10 +7,6 @@ using namespace StateTest;
 
 namespace
 {
-    juce::MemoryBlock loadedGlobalsState()
-    {
-        return blobOfText (readFixture ("state/loaded-globals.davedade").toString());
-    }
 
     /** A gate step turned over, as its bound button does it. */
     void turnAStep (MirkSeqAudioProcessor& p)

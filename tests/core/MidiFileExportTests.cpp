@@ -16,13 +16,6 @@ namespace
         return TestFolders::fixtures().getChildFile ("midi").getChildFile (name);
     }
 
-    juce::MemoryBlock contentsOf (const juce::File& file)
-    {
-        juce::MemoryBlock block;
-        file.loadFileAsData (block);
-        return block;
-    }
-
     juce::String hexOf (const juce::MemoryBlock& block)
     {
         return juce::String::toHexString (block.getData(), (int) block.getSize());

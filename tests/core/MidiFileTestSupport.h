@@ -10,6 +10,13 @@
 
 namespace MidiFileTest
 {
+    inline juce::MemoryBlock contentsOf (const juce::File& file)
+    {
+        juce::MemoryBlock block;
+        file.loadFileAsData (block);
+        return block;
+    }
+
     using EngineTest::setTree;
 
     /** One event of a sequence or of live output, at its position in ticks. */

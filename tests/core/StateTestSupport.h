@@ -105,6 +105,16 @@ namespace StateTest
         return data;
     }
 
+    /** tests/fixtures/state/loaded-globals.davedade, written by hand: pattern 4 (index 3) shown,
+        clock 1/16, Global TP +2 and Global Octave +1 as parameters (the main tree keeps stale
+        copies of both at their defaults), C major with the transposition after the scale, gates on
+        the even steps, whose pitch steps pick the scale notes 0, 2, 4, 7, 9, 11, 14 and 16 counted
+        from C1. Pattern 1 would play on every step. */
+    inline juce::MemoryBlock loadedGlobalsState()
+    {
+        return blobOfText (readFixture ("state/loaded-globals.davedade").toString());
+    }
+
     /** Where two byte strings first differ, with some context, for readable failures. */
     inline std::string firstDifference (const juce::MemoryBlock& a, const juce::MemoryBlock& b)
     {

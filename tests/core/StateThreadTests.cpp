@@ -178,16 +178,6 @@ TEST (StateThreads, StateRequestsOnAnotherThreadWhileTheMessageThreadEditsAndThe
 
 namespace
 {
-    /** tests/fixtures/state/loaded-globals.davedade, written by hand: pattern 4 (index 3) shown,
-        clock 1/16, Global TP +2 and Global Octave +1 as parameters (the main tree keeps stale
-        copies of both at their defaults), C major with the transposition after the scale, gates on
-        the even steps, whose pitch steps pick the scale notes 0, 2, 4, 7, 9, 11, 14 and 16 counted
-        from C1. Pattern 1 would play on every step. */
-    juce::MemoryBlock loadedGlobalsState()
-    {
-        return blobOfText (TestFolders::fixtures().getChildFile ("state/loaded-globals.davedade").loadFileAsString());
-    }
-
     /** The notes of that state at 120 BPM and 48 kHz over two bars: step k at 6000 k samples, the
         even ones gated; scale note i of C major plus 2 semitones plus one octave. */
     std::vector<std::pair<juce::int64, int>> loadedGlobalsNotes()

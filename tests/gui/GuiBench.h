@@ -55,6 +55,13 @@
 
 namespace GuiBench
 {
+    /** A mouse event on the component with nothing in particular about it. */
+    inline juce::MouseEvent anyEvent (juce::Component& c)
+    {
+        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f,
+                                 0.0f, &c, &c, juce::Time(), {}, juce::Time(), 1, false);
+    }
+
     //==============================================================================
     /** Installs the shared VoCLAF_Base as the process's default look, as the editor does, and
         forgets typefaces resolved before; restores the previous default when it goes. */

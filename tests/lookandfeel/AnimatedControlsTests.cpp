@@ -18,12 +18,6 @@ namespace
         return StyleProperties::readString (c, StyleProperties::bgc, {});
     }
 
-    juce::MouseEvent anyEvent (juce::Component& c)
-    {
-        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f,
-                                 0.0f, &c, &c, juce::Time(), {}, juce::Time(), 1, false);
-    }
-
     /** The brightening rule recomputed: 255 - (255 - c) / (1 + a), truncated, alpha kept. */
     juce::String brightened (juce::uint32 argb, double a)
     {

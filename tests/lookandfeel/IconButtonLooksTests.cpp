@@ -12,11 +12,7 @@ using State = juce::Button::ButtonState;
 
 namespace
 {
-    constexpr auto normal = juce::Button::buttonNormal;
-    constexpr auto over = juce::Button::buttonOver;
-    constexpr auto down = juce::Button::buttonDown;
 
-    const ButtonColours c;
     const juce::PathStrokeType arrowStroke (1.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
 
     void fillRounded (juce::Graphics& g, juce::Rectangle<float> r, float corner, juce::Colour colour)
@@ -58,9 +54,9 @@ TEST (NudgeButton, DrawsItsArrowByTextAndLetsTheFadeDecideItsColour)
             b->getProperties().set (StyleProperties::fade, fade);
 
             const auto active = toggled || mouse == down;
-            const auto arrow = fade > 0 ? c.textOff.brighter ((float) (1.1 * fade)) : (active ? c.textOn : c.textOff);
+            const auto arrow = fade > 0 ? buttonColours.textOff.brighter ((float) (1.1 * fade)) : (active ? buttonColours.textOn : buttonColours.textOff);
             const auto expected = drawn (30, 30, [&] (juce::Graphics& g) {
-                fillRounded (g, { 0.5f, 0.5f, 29, 29 }, 2, active ? c.on : c.off);
+                fillRounded (g, { 0.5f, 0.5f, 29, 29 }, 2, active ? buttonColours.on : buttonColours.off);
                 if (t.icon >= 0)
                     IconDrawing::stroke (g, IconPaths::directionIcons[t.icon], { 8, 7, 14, 16 }, arrow, arrowStroke);
             });
@@ -69,8 +65,8 @@ TEST (NudgeButton, DrawsItsArrowByTextAndLetsTheFadeDecideItsColour)
 
     LookedButton<VoCLAF_NudgeButton3> big ("1", 30, 30);
     const auto expected = drawn (30, 30, [&] (juce::Graphics& g) {
-        fillRounded (g, { 0.5f, 0.5f, 29, 29 }, 2, c.off);
-        IconDrawing::stroke (g, IconPaths::directionIcons[0], { 6, 6, 18, 18 }, c.textOff, arrowStroke);
+        fillRounded (g, { 0.5f, 0.5f, 29, 29 }, 2, buttonColours.off);
+        IconDrawing::stroke (g, IconPaths::directionIcons[0], { 6, 6, 18, 18 }, buttonColours.textOff, arrowStroke);
     });
     EXPECT_TRUE (sameImage (big.paint(), expected));
 }
@@ -98,14 +94,14 @@ TEST (DirSvgButton, RoundsTheEndsOfItsRowAndVeilsTheChosenDirection)
                     shape.addRectangle (0, 0, w, h);
 
                 const auto expected = drawn ((int) w, (int) h, [&] (juce::Graphics& g) {
-                    g.setColour (c.off);
+                    g.setColour (buttonColours.off);
                     g.fillPath (shape);
                     if (text <= 1)
-                        IconDrawing::stroke (g, IconPaths::directionIcons[text], box.reduced (1.1f, 1.0f), c.on, arrowStroke);
+                        IconDrawing::stroke (g, IconPaths::directionIcons[text], box.reduced (1.1f, 1.0f), buttonColours.on, arrowStroke);
                     else if (text <= 3)
-                        IconDrawing::stroke (g, IconPaths::directionIcons[text], box, c.on, arrowStroke);
+                        IconDrawing::stroke (g, IconPaths::directionIcons[text], box, buttonColours.on, arrowStroke);
                     else if (text <= 5)
-                        IconDrawing::fill (g, IconPaths::directionIcons[text], box.reduced (1.5f), c.on);
+                        IconDrawing::fill (g, IconPaths::directionIcons[text], box.reduced (1.5f), buttonColours.on);
                     if (toggled)
                     {
                         g.setColour (juce::Colour (0x26ffffff));
@@ -136,16 +132,16 @@ TEST (IconButton, DrawsItsBackdropOnlyBehindTheDieAndTheMenu)
     for (auto text : { "dice", "menu", "close" })
     {
         LookedButton<VoCLAF_IconButton> b (text, 24, 40);
-        EXPECT_TRUE (sameImage (b.paint(), expected (text, juce::Colours::transparentWhite, c.off))) << text;
+        EXPECT_TRUE (sameImage (b.paint(), expected (text, juce::Colours::transparentWhite, buttonColours.off))) << text;
 
         b->getProperties().set (StyleProperties::fade, 1.0);
-        EXPECT_TRUE (sameImage (b.paint(), expected (text, juce::Colour (0x14ffffff), c.off))) << text << ", fade 1";
+        EXPECT_TRUE (sameImage (b.paint(), expected (text, juce::Colour (0x14ffffff), buttonColours.off))) << text << ", fade 1";
 
         b.set (true);
-        EXPECT_TRUE (sameImage (b.paint(), expected (text, juce::Colour (0xff3b3f45), c.on))) << text << ", on";
+        EXPECT_TRUE (sameImage (b.paint(), expected (text, juce::Colour (0xff3b3f45), buttonColours.on))) << text << ", on";
 
         b.set (false, down);
-        EXPECT_TRUE (sameImage (b.paint(), expected (text, juce::Colour (0x14ffffff), c.on))) << text << ", pressed";
+        EXPECT_TRUE (sameImage (b.paint(), expected (text, juce::Colour (0x14ffffff), buttonColours.on))) << text << ", pressed";
     }
 }
 
@@ -167,11 +163,11 @@ TEST (IconMenuButton, ShrinksItsStretchedIconsToNineTenths)
             b->getProperties().set (StyleProperties::fade, 0.5);
             const juce::String t (text);
             const auto expected = drawn (30, 40, [&] (juce::Graphics& g) {
-                fillRounded (g, { 0, 5, 30, 30 }, 2, c.off);
+                fillRounded (g, { 0, 5, 30, 30 }, 2, buttonColours.off);
                 if (t == "other")
                     return;
                 fillRounded (g, { 0, 5, 30, 30 }, 2, juce::Colours::white.withAlpha (0.04f));
-                g.setColour (toggled ? c.textOn : c.textOff);
+                g.setColour (toggled ? buttonColours.textOn : buttonColours.textOff);
                 g.fillPath (t == "pen" ? stretchedScaled (IconPaths::pencil, { 7, 12, 16, 16 }, { 15, 20 })
                                        : stretchedScaled (IconPaths::threeDots, { 13.5f, 13, 3, 14 }, { 15, 20 }));
             });
@@ -192,8 +188,8 @@ TEST (StpLockAndPresetButtons, DrawTheirBarAndTheirIconsInTheStatedColours)
         lock.set (toggled, mouse, enabled);
         const auto expected = drawn (40, 40, [&] (juce::Graphics& g) {
             if (enabled)
-                bar (g, 40, 40, mouse == down ? juce::Colour (0x26ffffff) : c.off);
-            IconDrawing::fill (g, IconPaths::padlock, { 13, 12, 14, 16 }, toggled ? c.textOn : juce::Colour (0xff505050));
+                bar (g, 40, 40, mouse == down ? juce::Colour (0x26ffffff) : buttonColours.off);
+            IconDrawing::fill (g, IconPaths::padlock, { 13, 12, 14, 16 }, toggled ? buttonColours.textOn : juce::Colour (0xff505050));
         });
         EXPECT_TRUE (sameImage (lock.paint(), expected)) << "toggled " << toggled << ", enabled " << enabled;
     }
@@ -211,7 +207,7 @@ TEST (StpLockAndPresetButtons, DrawTheirBarAndTheirIconsInTheStatedColours)
             const auto colour = juce::Colour (toggled ? 0xff616263 : (enabled ? 0xb2ffffff : 0x33ffffff));
             const auto expected = drawn (40, 36, [&] (juce::Graphics& g) {
                 if (enabled)
-                    bar (g, 40, 36, c.off);
+                    bar (g, 40, 36, buttonColours.off);
                 if (t == "<" || t == ">")
                     IconDrawing::stroke (g, t == "<" ? IconPaths::thinChevronLeft : IconPaths::thinChevronRight, { 17, 11, 6, 14 },
                                          colour, thin);
@@ -232,7 +228,7 @@ TEST (StpLockAndPresetButtons, DrawTheirBarAndTheirIconsInTheStatedColours)
         b.set (false, normal, enabled);
         const auto expected = drawn (160, 36, [&] (juce::Graphics& g) {
             if (enabled)
-                bar (g, 160, 36, c.off);
+                bar (g, 160, 36, buttonColours.off);
             VoCLAF_Base::drawGlyphText (g, "My Preset", "Regular", { 12, 0, 136, 36 }, juce::Colour (0xb2ffffff),
                                         juce::Justification::centredLeft, 16.0f);
         });
@@ -255,7 +251,7 @@ TEST (DirButton, FillsItsFrameOutlinesItWhileHighlightedAndScalesItsText)
             g.fillPath (f);
             if (outline)
             {
-                g.setColour (c.on.brighter (0.1f));
+                g.setColour (buttonColours.on.brighter (0.1f));
                 g.strokePath (f, juce::PathStrokeType (1.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
             }
             if (text)
@@ -265,20 +261,20 @@ TEST (DirButton, FillsItsFrameOutlinesItWhileHighlightedAndScalesItsText)
     };
 
     LookedButton<VoCLAF_DirButton> b ("Export", 100, 30);
-    EXPECT_TRUE (sameImage (b.paint(), expected (c.off, false, true, c.textOff)));
+    EXPECT_TRUE (sameImage (b.paint(), expected (buttonColours.off, false, true, buttonColours.textOff)));
     b.set (false, over);
-    EXPECT_TRUE (sameImage (b.paint(), expected (c.off, true, true, c.textOff)));
+    EXPECT_TRUE (sameImage (b.paint(), expected (buttonColours.off, true, true, buttonColours.textOff)));
     b.set (true, over);
-    EXPECT_TRUE (sameImage (b.paint(), expected (c.on, true, true, c.textOn)));
+    EXPECT_TRUE (sameImage (b.paint(), expected (buttonColours.on, true, true, buttonColours.textOn)));
     b.set (true, over, false);
-    EXPECT_TRUE (sameImage (b.paint(), expected (c.off, false, false, {}))) << "disabled: the off fill only";
+    EXPECT_TRUE (sameImage (b.paint(), expected (buttonColours.off, false, false, {}))) << "disabled: the off fill only";
 
     b.set (false);
     b->setConnectedEdges (juce::Button::ConnectedOnLeft);
     b->getProperties().set (StyleProperties::cornerfactor, 6.0);
     b->getProperties().set (StyleProperties::fontsize, "0.5");
     b->getProperties().set (StyleProperties::fontface, "Light");
-    EXPECT_TRUE (sameImage (b.paint(), expected (c.off, false, true, c.textOff, 6.0f, true, "Light", 0.5f)));
+    EXPECT_TRUE (sameImage (b.paint(), expected (buttonColours.off, false, true, buttonColours.textOff, 6.0f, true, "Light", 0.5f)));
 
     for (auto size : { juce::Point<int> (1, 30), juce::Point<int> (100, 1) })
     {
@@ -312,15 +308,15 @@ TEST (IconButtonLooks, ContactSheetsAndGoldenImages)
 
     // Colours as the panels give them: icons in the button colours for the icon buttons, dark
     // backgrounds with grey and lane-coloured marks for the others.
-    ButtonColours panel;
+    LookedColours panel;
     panel.textOff = juce::Colour (0xff8a8d93);
-    ButtonColours icons = panel;
+    LookedColours icons = panel;
     icons.off = juce::Colour (0xff8a8d93);
-    ButtonColours topBar = panel;
+    LookedColours topBar = panel;
     topBar.textOn = juce::Colour (0xfff6c481);
 
     auto sheetFor = [&] (const juce::String& name, auto lookTag, const juce::StringArray& texts, int w, int h,
-                         ButtonColours marks,
+                         LookedColours marks,
                          const std::function<void (juce::TextButton&, const juce::String&)>& prepare = {}) {
         using Look = typename decltype (lookTag)::type;
         GuiBench::ContactSheet sheet ("look-" + name, 6);

@@ -108,16 +108,23 @@ namespace LookTests
 namespace LookTests
 {
     /** The four button colours the panels set, distinct enough to tell apart in a picture. */
-    struct ButtonColours
+    struct LookedColours
     {
         juce::Colour off { 0xff2a2c31 }, on { 0xfff6c481 }, textOff { 0xffc8c8c8 }, textOn { 0xff1a1b1e };
     };
+
+    /** The colours a LookedButton has unless given others. */
+    inline const LookedColours buttonColours;
+
+    inline constexpr auto normal = juce::Button::buttonNormal;
+    inline constexpr auto over = juce::Button::buttonOver;
+    inline constexpr auto down = juce::Button::buttonDown;
 
     /** A text button with a shared look, its four colours set and a text. */
     template <class Look>
     struct LookedButton : Looked<Look, juce::TextButton>
     {
-        LookedButton (const juce::String& text, int width, int height, ButtonColours c = {})
+        LookedButton (const juce::String& text, int width, int height, LookedColours c = {})
             : Looked<Look, juce::TextButton> (width, height), colours (c)
         {
             auto& b = this->control;
@@ -138,7 +145,7 @@ namespace LookTests
             return *this;
         }
 
-        ButtonColours colours;
+        LookedColours colours;
     };
 
     /** One-line text as the looks draw it, 13-point "Regular" unless given. */

@@ -13,11 +13,6 @@ using namespace GuiBench;
 
 namespace
 {
-    juce::MouseEvent anyEvent (juce::Component& c)
-    {
-        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f,
-                                 0.0f, &c, &c, juce::Time(), {}, juce::Time(), 1, false);
-    }
 
     /** The states every animated control distinguishes. */
     enum class StepState

@@ -14,11 +14,6 @@ using State = juce::Button::ButtonState;
 
 namespace
 {
-    constexpr auto normal = juce::Button::buttonNormal;
-    constexpr auto over = juce::Button::buttonOver;
-    constexpr auto down = juce::Button::buttonDown;
-
-    const ButtonColours c;
 
     void roundedFill (juce::Graphics& g, juce::Rectangle<float> r, float corner, juce::Colour colour)
     {
@@ -56,7 +51,7 @@ namespace
         first two at scale 2 on the sheet. */
     template <class Look>
     void sheetOfStates (const juce::String& name, const juce::StringArray& texts, int w, int h,
-                        const std::function<void (juce::TextButton&)>& prepare = {}, ButtonColours colours = {})
+                        const std::function<void (juce::TextButton&)>& prepare = {}, LookedColours colours = {})
     {
         GuiBench::ContactSheet sheet ("look-" + name, 6);
         juce::Array<juce::Image> states;
@@ -97,11 +92,11 @@ TEST (RndRstButton, FillsHalfAPixelInAndGreysOnlyItsOffTextWhenDisabled)
         bool enabled;
         juce::Colour background, text;
     } cases[] = {
-        { false, normal, true, c.off, c.textOff },
-        { true, normal, true, c.on, c.textOn },
-        { false, down, true, c.on, c.textOn },
-        { false, normal, false, c.off, juce::Colour (0xff909090) },
-        { true, normal, false, c.on, c.textOn },
+        { false, normal, true, buttonColours.off, buttonColours.textOff },
+        { true, normal, true, buttonColours.on, buttonColours.textOn },
+        { false, down, true, buttonColours.on, buttonColours.textOn },
+        { false, normal, false, buttonColours.off, juce::Colour (0xff909090) },
+        { true, normal, false, buttonColours.on, buttonColours.textOn },
     };
 
     for (auto& k : cases)
@@ -120,9 +115,9 @@ TEST (RstLocksButton, PutsItsDotThirtyEightPixelsInAndItsTextAfterIt)
 {
     LookedButton<VoCLAF_RstLocksButton> b ("Reset Locks", 150, 26);
     const auto expected = drawn (150, 26, [&] (juce::Graphics& g) {
-        roundedFill (g, { 0.5f, 0.5f, 149, 25 }, 2, c.off);
-        dot (g, 42, 13, c.textOff);
-        text13 (g, "Reset Locks", { 54, 0, 58, 26 }, c.textOff);
+        roundedFill (g, { 0.5f, 0.5f, 149, 25 }, 2, buttonColours.off);
+        dot (g, 42, 13, buttonColours.textOff);
+        text13 (g, "Reset Locks", { 54, 0, 58, 26 }, buttonColours.textOff);
     });
     EXPECT_TRUE (sameImage (b.paint(), expected)) << "dot slot x 38 to 46, text area (54, 0, w - 92, h)";
 
@@ -135,8 +130,8 @@ TEST (RstLocksButton, PutsItsDotThirtyEightPixelsInAndItsTextAfterIt)
     // Narrower than 76: the dot still shows, centred at x = 38, and the text has no room.
     LookedButton<VoCLAF_RstLocksButton> narrow ("Reset Locks", 60, 26);
     const auto narrowExpected = drawn (60, 26, [&] (juce::Graphics& g) {
-        roundedFill (g, { 0.5f, 0.5f, 59, 25 }, 2, c.off);
-        dot (g, 38, 13, c.textOff);
+        roundedFill (g, { 0.5f, 0.5f, 59, 25 }, 2, buttonColours.off);
+        dot (g, 38, 13, buttonColours.textOff);
     });
     EXPECT_TRUE (sameImage (narrow.paint(), narrowExpected));
 }
@@ -149,7 +144,7 @@ TEST (ClkGateAndOkButtons, DrawTheirFixedTextColoursAndCancelLeftAligned)
             LookedButton<VoCLAF_ClkGateButton> b ("Scale Lock", 80, 24);
             b.set (toggled, normal, enabled);
             EXPECT_TRUE (sameImage (b.paint(), drawn (80, 24, [&] (juce::Graphics& g) {
-                                        roundedFill (g, { 0, 0, 80, 24 }, 2, toggled ? c.on : c.off);
+                                        roundedFill (g, { 0, 0, 80, 24 }, 2, toggled ? buttonColours.on : buttonColours.off);
                                         text13 (g, "Scale Lock", { 0, 0, 80, 24 }, juce::Colour (toggled ? 0xff1a1b1e : 0xa6ffffff));
                                     })))
                 << "enablement plays no part";
@@ -163,11 +158,11 @@ TEST (ClkGateAndOkButtons, DrawTheirFixedTextColoursAndCancelLeftAligned)
         b.set (toggled, mouse);
         const auto pressed = mouse == down;
         EXPECT_TRUE (sameImage (b.paint(), drawn (70, 24, [&, text = text] (juce::Graphics& g) {
-                                    roundedFill (g, { 0, 0, 70, 24 }, 3, pressed ? c.on : c.off);
+                                    roundedFill (g, { 0, 0, 70, 24 }, 3, pressed ? buttonColours.on : buttonColours.off);
                                     if (juce::String (text) == "Cancel")
-                                        text13 (g, text, { 1, 0, 69, 24 }, c.textOff, juce::Justification::centredLeft);
+                                        text13 (g, text, { 1, 0, 69, 24 }, buttonColours.textOff, juce::Justification::centredLeft);
                                     else
-                                        text13 (g, text, { 0, 0, 70, 24 }, pressed ? c.textOn : c.textOff);
+                                        text13 (g, text, { 0, 0, 70, 24 }, pressed ? buttonColours.textOn : buttonColours.textOff);
                                 })))
             << text << (pressed ? ", pressed" : "");
     }
@@ -190,16 +185,16 @@ TEST (MidiKeyButton, DrawsTheKeyboardInASquareOfUpToTwentyFourPixelsAndItsTextBe
     };
 
     LookedButton<VoCLAF_MidiKeyButton> b ("Midi", 70, 24);
-    EXPECT_TRUE (sameImage (b.paint(), expected (70, c.off, c.textOff)));
+    EXPECT_TRUE (sameImage (b.paint(), expected (70, buttonColours.off, buttonColours.textOff)));
     b.set (true);
-    EXPECT_TRUE (sameImage (b.paint(), expected (70, c.on, c.textOn)));
+    EXPECT_TRUE (sameImage (b.paint(), expected (70, buttonColours.on, buttonColours.textOn)));
     b.set (false, over);
-    EXPECT_TRUE (sameImage (b.paint(), expected (70, c.off.brighter (0.06f), c.textOff)));
+    EXPECT_TRUE (sameImage (b.paint(), expected (70, buttonColours.off.brighter (0.06f), buttonColours.textOff)));
     b.set (true, normal, false);
     EXPECT_TRUE (sameImage (b.paint(), expected (70, juce::Colour (0x0affffff), juce::Colour (0x4cffffff))));
 
     LookedButton<VoCLAF_MidiKeyButton> small ("Midi", 18, 24);
-    EXPECT_TRUE (sameImage (small.paint(), expected (18, c.off, c.textOff))) << "s = w below 24";
+    EXPECT_TRUE (sameImage (small.paint(), expected (18, buttonColours.off, buttonColours.textOff))) << "s = w below 24";
 }
 
 TEST (SecTopButton, ShowsAnOpenEyeWhenOnAndACrossedEyeWhenOffOrDisabled)
@@ -212,13 +207,13 @@ TEST (SecTopButton, ShowsAnOpenEyeWhenOnAndACrossedEyeWhenOffOrDisabled)
     };
 
     LookedButton<VoCLAF_SecTopButton> b ("Velocity", 90, 20);
-    EXPECT_TRUE (sameImage (b.paint(), expected (IconPaths::crossedEye, c.off)));
+    EXPECT_TRUE (sameImage (b.paint(), expected (IconPaths::crossedEye, buttonColours.off)));
     b.set (true);
-    EXPECT_TRUE (sameImage (b.paint(), expected (IconPaths::openEye, c.on)));
+    EXPECT_TRUE (sameImage (b.paint(), expected (IconPaths::openEye, buttonColours.on)));
     b.set (false, down);
-    EXPECT_TRUE (sameImage (b.paint(), expected (IconPaths::openEye, c.on)));
+    EXPECT_TRUE (sameImage (b.paint(), expected (IconPaths::openEye, buttonColours.on)));
     b.set (true, normal, false);
-    EXPECT_TRUE (sameImage (b.paint(), expected (IconPaths::crossedEye, c.off)));
+    EXPECT_TRUE (sameImage (b.paint(), expected (IconPaths::crossedEye, buttonColours.off)));
 }
 
 TEST (GlobalSettingButton, AlwaysSaysGlobalSettingsWithAChevronThatTurnsUpWhenOn)
@@ -236,9 +231,9 @@ TEST (GlobalSettingButton, AlwaysSaysGlobalSettingsWithAChevronThatTurnsUpWhenOn
     };
 
     LookedButton<VoCLAF_GlobalSettingButton> b ("whatever the text", 160, 30);
-    EXPECT_TRUE (sameImage (b.paint(), expected (false, c.off)));
+    EXPECT_TRUE (sameImage (b.paint(), expected (false, buttonColours.off)));
     b.set (true);
-    EXPECT_TRUE (sameImage (b.paint(), expected (true, c.on)));
+    EXPECT_TRUE (sameImage (b.paint(), expected (true, buttonColours.on)));
     b.set (true, down);
     EXPECT_TRUE (sameImage (b.paint(), expected (true, juce::Colour (0xb2ffffff))));
 
@@ -262,18 +257,18 @@ TEST (ScalePresetAndGenButtons, DrawTheirIconsAndPressedColours)
         b.set (true, mouse);
         const auto pressed = mouse == down;
         EXPECT_TRUE (sameImage (b.paint(), drawn (120, 26, [&] (juce::Graphics& g) {
-                                    roundedFill (g, { 0, 0, 120, 26 }, 2, pressed ? juce::Colour (0x14ffffff) : c.off);
-                                    g.setColour (pressed ? c.textOn : c.textOff);
+                                    roundedFill (g, { 0, 0, 120, 26 }, 2, pressed ? juce::Colour (0x14ffffff) : buttonColours.off);
+                                    g.setColour (pressed ? buttonColours.textOn : buttonColours.textOff);
                                     g.strokePath (StoredPaths::fittedInto (IconDrawing::decode (IconPaths::menuChevron), { 105.75f, 8.75f, 8.5f, 8.5f }),
                                                   stroke);
-                                    text13 (g, "Major", { 8, 0, 92, 26 }, pressed ? c.textOn : c.textOff);
+                                    text13 (g, "Major", { 8, 0, 92, 26 }, pressed ? buttonColours.textOn : buttonColours.textOff);
                                 })))
             << (pressed ? "pressed" : "toggled on is not consulted");
 
         LookedButton<VoCLAF_GenButton> gen ({}, 30, 30);
         gen.set (true, mouse);
         EXPECT_TRUE (sameImage (gen.paint(), drawn (30, 30, [&] (juce::Graphics& g) {
-                                    IconDrawing::fill (g, IconPaths::arrowLoop, { 7.5f, 7.5f, 15, 15 }, pressed ? juce::Colour (0x80ffffff) : c.off);
+                                    IconDrawing::fill (g, IconPaths::arrowLoop, { 7.5f, 7.5f, 15, 15 }, pressed ? juce::Colour (0x80ffffff) : buttonColours.off);
                                 })));
     }
 }
@@ -292,10 +287,10 @@ TEST (ScaleNoteButton, DrawsItsNoteNameOnlyWhenIstextIsExactlyOne)
             EXPECT_TRUE (sameImage (b.paint(), drawn (30, 30, [&, toggled = toggled, amount = amount] (juce::Graphics& g) {
                                         juce::Path circle;
                                         circle.addEllipse (1, 1, 28, 28);
-                                        g.setColour ((toggled ? c.on : c.off).brighter (amount));
+                                        g.setColour ((toggled ? buttonColours.on : buttonColours.off).brighter (amount));
                                         g.fillPath (circle);
                                         if (istext.toString() == "1")
-                                            text13 (g, "C#", { 1, 8.5f, 28, 13 }, toggled ? c.textOn : c.textOff);
+                                            text13 (g, "C#", { 1, 8.5f, 28, 13 }, toggled ? buttonColours.textOn : buttonColours.textOff);
                                     })))
                 << "istext " << istext.toString() << ", toggled " << toggled << ", state " << mouse;
         }
@@ -317,7 +312,7 @@ TEST (PatternButton, DrawsItsNumberClampedWithTheNarrowOneAndElevenAndSquareConn
         EXPECT_TRUE (sameImage (b.paint(), drawn (40, 30, [&] (juce::Graphics& g) {
                                     juce::Path shape;
                                     shape.addRoundedRectangle (0, 0, 40, 30, 2.5f, 2.5f, false, true, false, true);
-                                    g.setColour (c.off);
+                                    g.setColour (buttonColours.off);
                                     g.fillPath (shape);
                                     NumberOutlineDrawing::fill (g, MidiValueOutlines[t.entry], { 0, 8.5f, t.narrow ? 38.0f : 40.0f, 13 },
                                                                 juce::Colour (0xb2ffffff));
@@ -329,7 +324,7 @@ TEST (PatternButton, DrawsItsNumberClampedWithTheNarrowOneAndElevenAndSquareConn
         EXPECT_TRUE (sameImage (round.paint(), drawn (40, 40, [&] (juce::Graphics& g) {
                                     juce::Path circle;
                                     circle.addEllipse (0, 0, 40, 40);
-                                    g.setColour (c.off);
+                                    g.setColour (buttonColours.off);
                                     g.fillPath (circle);
                                     NumberOutlineDrawing::fill (g, MidiValueOutlines[t.entry],
                                                                 { margin, margin, 40 - 2 * margin - (t.narrow ? 2.0f : 0.0f), 40 - 2 * margin },
@@ -351,11 +346,11 @@ TEST (PatternButton, DrawsItsNumberClampedWithTheNarrowOneAndElevenAndSquareConn
         });
     };
     b.set (true, normal, false);
-    EXPECT_TRUE (sameImage (b.paint(), expected (c.off, c.textOn)));
+    EXPECT_TRUE (sameImage (b.paint(), expected (buttonColours.off, buttonColours.textOn)));
     b.set (true, over);
-    EXPECT_TRUE (sameImage (b.paint(), expected (c.on.brighter (0.05f), c.textOn)));
+    EXPECT_TRUE (sameImage (b.paint(), expected (buttonColours.on.brighter (0.05f), buttonColours.textOn)));
     b.set (false, over);
-    EXPECT_TRUE (sameImage (b.paint(), expected (c.off.brighter (0.08f), juce::Colour (0xb2ffffff))));
+    EXPECT_TRUE (sameImage (b.paint(), expected (buttonColours.off.brighter (0.08f), juce::Colour (0xb2ffffff))));
 
     for (auto size : { juce::Point<int> (0, 30), juce::Point<int> (40, 0) })
     {
@@ -378,7 +373,7 @@ TEST (TextButtonLooks, ContactSheetsAndGoldenImages)
     sheetOfStates<VoCLAF_OkButton> ("ok-button", { "OK", "Cancel" }, 70, 24);
     sheetOfStates<VoCLAF_MidiKeyButton> ("midi-key-button", { "Midi Ptrn" }, 90, 24);
     // Looks that draw no background take their marks from the button colours: a grey when off.
-    ButtonColours marks;
+    LookedColours marks;
     marks.off = juce::Colour (0xff8a8d93);
     sheetOfStates<VoCLAF_SecTopButton> ("sec-top-button", { "Velocity" }, 90, 20, {}, marks);
     sheetOfStates<VoCLAF_GlobalSettingButton> ("global-setting-button", { "" }, 160, 30, {}, marks);

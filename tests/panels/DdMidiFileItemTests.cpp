@@ -112,12 +112,7 @@ namespace
         return SmfReader::read (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
     }
 
-    juce::MemoryBlock contentsOf (const juce::File& file)
-    {
-        juce::MemoryBlock block;
-        file.loadFileAsData (block);
-        return block;
-    }
+    using MidiFileTest::contentsOf;
 
     struct DragItem : public ::testing::Test
     {

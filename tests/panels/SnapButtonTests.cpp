@@ -1,5 +1,7 @@
 #include "SectionsBench.h"
 
+#include "core/StateTestSupport.h"
+
 #include "panels/SnapButtonBase.h"
 
 #include <gtest/gtest.h>
@@ -30,10 +32,7 @@ namespace
         };
     }
 
-    juce::ValueTree snapshot (MirkSeqAudioProcessor& p, int index)
-    {
-        return p.mainTree.getChildWithName ("snapmain").getChildWithName ("snap" + juce::String (index + 1));
-    }
+    using StateTest::snapshot;
 
     /** Gives a stored pattern recognisable content: gates on the steps in the mask, a pitch. */
     void fillPattern (MirkSeqAudioProcessor& p, int index, int gateMask, double pitch)
