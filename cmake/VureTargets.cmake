@@ -92,6 +92,9 @@ set(VURE_UNITY_BATCH_SIZE 8 CACHE STRING "Files in one batch of a batched compil
 function(vure_unity_build target)
     if(VURE_UNITY)
         set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VURE_UNITY_BATCH_SIZE})
+        # GCC takes our files for headers once a batch includes them, and warns of every test class
+        # (in the global namespace) built on a fixture of the file's anonymous namespace.
+        target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
     endif()
 endfunction()
 

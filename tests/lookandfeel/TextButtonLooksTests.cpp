@@ -22,10 +22,10 @@ namespace
     }
 
     // The lock reset's dot: a full turn of an arc of radius 4.
-    void dot (juce::Graphics& g, float centreX, float centreY, juce::Colour colour)
+    void dot (juce::Graphics& g, float x, float y, juce::Colour colour)
     {
         juce::Path p;
-        p.addCentredArc (centreX, centreY, 4, 4, 0, 0, juce::MathConstants<float>::twoPi, true);
+        p.addCentredArc (x, y, 4, 4, 0, 0, juce::MathConstants<float>::twoPi, true);
         g.setColour (colour);
         g.fillPath (p);
     }
@@ -54,7 +54,7 @@ namespace
                         const std::function<void (juce::TextButton&)>& prepare = {}, LookedColours colours = {})
     {
         GuiBench::ContactSheet sheet ("look-" + name, 6);
-        juce::Array<juce::Image> states;
+        juce::Array<juce::Image> pictures;
         for (auto& text : texts)
         {
             for (auto& s : buttonStates)
@@ -65,7 +65,7 @@ namespace
                 b.set (s.toggled, s.mouse, s.enabled);
                 const auto image = b.paint (1.0f, sheetBackground);
                 sheet.add (text + ", " + s.name, image);
-                states.add (image);
+                pictures.add (image);
             }
             for (bool toggled : { false, true })
             {
@@ -77,7 +77,7 @@ namespace
             }
         }
         sheet.write();
-        EXPECT_TRUE (GuiBench::matchesGolden (strip (states, sheetBackground), "look-" + name));
+        EXPECT_TRUE (GuiBench::matchesGolden (strip (pictures, sheetBackground), "look-" + name));
     }
 }
 
