@@ -72,8 +72,7 @@ RightCtrlPanel::~RightCtrlPanel()
 
     // A host may close the editor while the lane menu is open: the menu goes now, while the
     // row, the tree and the parameters it is bound to are still there.
-    laneMenuBox = nullptr;
-    laneMenu = nullptr;
+    dropLaneMenu();
 }
 
 LaneCtrlPanel* RightCtrlPanel::getOpenLaneMenu() const
@@ -88,11 +87,15 @@ juce::CallOutBox* RightCtrlPanel::getOpenLaneMenuBox() const
 
 void RightCtrlPanel::closeLaneMenu (int opening)
 {
-    if (opening != laneMenuOpenings)
-        return;
+    // The menu's destructor switches the menu button off a little later.
+    if (opening == laneMenuOpenings)
+        dropLaneMenu();
+}
 
+void RightCtrlPanel::dropLaneMenu()
+{
+    // The box first: it shows the menu.
     laneMenuBox = nullptr;
-    // Its destructor switches the menu button off a little later.
     laneMenu = nullptr;
 }
 
@@ -241,8 +244,7 @@ void RightCtrlPanel::openLaneMenu()
 
     // A menu of an earlier opening still on its way out goes now, and does not switch the button
     // off under the new one.
-    laneMenuBox = nullptr;
-    laneMenu = nullptr;
+    dropLaneMenu();
     stopTimer (menuButtonOffTimer);
 
     laneMenu = std::move (menu);

@@ -85,6 +85,7 @@ private:
     /** The modal state of the menu of this opening ended (dismissed, or ended by the host closing
         the editor). */
     void closeLaneMenu (int opening);
+    void dropLaneMenu();
 
     // The menu and its box are this panel's, not the framework's: when the editor closes, they go
     // with it at once.
