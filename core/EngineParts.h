@@ -3,6 +3,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include <algorithm>
 #include <array>
 
 /** The pieces both sequencing engines are built from: the note record, the step clock, the swing
@@ -34,6 +35,16 @@ namespace EngineUnits
             return 0;
 
         return ((int) (ticks / ticksPerStep)) % stepsPerCycle;
+    }
+
+    /** The longest block an engine is prepared for; a host's longer blocks are sliced. */
+    constexpr juce::uint32 largestBlock = 32768;
+
+    /** MIDI bytes to reserve for a block of blockSize samples: room for a step on every sample (a
+        controller message, a note-off and a note-on, each a few bytes plus the buffer's header). */
+    constexpr size_t midiBytesForBlock (juce::uint32 blockSize) noexcept
+    {
+        return (size_t) std::max<juce::uint32> (4096, blockSize * 48);
     }
 
     /** A sample position held inside a block of numSamples, where MIDI events must lie. */

@@ -6,10 +6,7 @@ namespace
 {
     constexpr double highestTempo = 1000.0;     // the live engine holds host tempi to the same
     constexpr double highestRenderRate = 1.0e6; // and sample rates to what its clock takes
-    constexpr juce::uint32 largestBlock = 32768;
     constexpr size_t renderSpareNotes = 64;
-    constexpr int renderMidiBytesPerSample = 48;
-    constexpr int renderMinimumMidiBytes = 4096;
 
     constexpr double lastNoteOnFraction = 0.9945; // of the last bar: no note starts later
     constexpr double endFraction = 0.9997;        // of the last bar: the recording closes here
@@ -247,7 +244,7 @@ void MidiFileGenerator::prepareLocked (const juce::dsp::ProcessSpec& spec)
     sampleRate = renderSampleRate (spec.sampleRate);
 
     // A host that names no sensible block size still gets a working render.
-    const auto blockSize = (size_t) juce::jlimit<juce::uint32> (1, largestBlock, spec.maximumBlockSize);
+    const auto blockSize = (size_t) juce::jlimit<juce::uint32> (1, EngineUnits::largestBlock, spec.maximumBlockSize);
 
     phaseStorage.free();
     phaseBuffer = juce::dsp::AudioBlock<float> (phaseStorage, 1, blockSize, 16);
@@ -256,7 +253,7 @@ void MidiFileGenerator::prepareLocked (const juce::dsp::ProcessSpec& spec)
     // never grow the vectors, they drop a note that would not fit.
     newNotes.reserve (blockSize + renderSpareNotes);
     heldNotes.reserve (blockSize + renderSpareNotes);
-    blockMidi.ensureSize ((size_t) juce::jmax (renderMinimumMidiBytes, (int) blockSize * renderMidiBytesPerSample));
+    blockMidi.ensureSize (EngineUnits::midiBytesForBlock ((juce::uint32) blockSize));
 
     clock.prepare (sampleRate);
     writer.prepare (sampleRate);

@@ -1,14 +1,5 @@
 #include "MirkSeqAudioProcessor.h"
 
-namespace
-{
-    /** MIDI bytes reserved per sample of the largest block: room for a step on every sample (a
-        controller message, a note-off and a note-on, each a few bytes plus the buffer's header). */
-    constexpr int blockMidiBytesPerSample = 48;
-    constexpr int blockMinimumMidiBytes = 4096;
-    constexpr int largestReservedBlock = 32768;
-}
-
 void MirkSeqAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
     // The first call always prepares: the remembered rate and size start as placeholders that a
@@ -24,8 +15,8 @@ void MirkSeqAudioProcessor::prepareToPlay (double sampleRate, int maximumExpecte
     globalData.maxBlockSize = maximumExpectedSamplesPerBlock;
 
     // A host that names no sensible size still gets working buffers; longer blocks are sliced.
-    const auto engineBlockSize = (juce::uint32) juce::jlimit (1, largestReservedBlock, maximumExpectedSamplesPerBlock);
-    generatedMidi.ensureSize ((size_t) juce::jmax (blockMinimumMidiBytes, (int) engineBlockSize * blockMidiBytesPerSample));
+    const auto engineBlockSize = (juce::uint32) juce::jlimit (1, (int) EngineUnits::largestBlock, maximumExpectedSamplesPerBlock);
+    generatedMidi.ensureSize (EngineUnits::midiBytesForBlock (engineBlockSize));
 
     const juce::dsp::ProcessSpec spec { sampleRate, engineBlockSize, 2 };
     mainEngine->prepare (spec);

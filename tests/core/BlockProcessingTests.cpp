@@ -4,6 +4,9 @@
 
 #include "EngineTestSupport.h"
 
+#include <algorithm>
+#include <array>
+#include <functional>
 #include <thread>
 
 using namespace EngineTest;
@@ -390,4 +393,91 @@ TEST (MidiInQueue, AProducerAndAConsumerOnTwoThreadsKeepTheOrderAndEndOnTheNewes
 
     EXPECT_EQ (outOfOrder, 0);
     EXPECT_EQ (last, total);
+}
+
+namespace
+{
+    /** Runs the producer of a small queue wherever its consumer stands between two steps, as far
+        as a schedule says: how many events the producer pushes at each point reached, in turn. */
+    struct ScheduledProducer : MidiInQueueSteps
+    {
+        static inline std::function<void()> run;
+
+        static void reached (Point) noexcept
+        {
+            if (run)
+                run();
+        }
+    };
+}
+
+TEST (MidiInQueue, EveryInterleavingOfASmallQueueKeepsTheOrderAndEndsOnTheNewest)
+{
+    // Capacity 2 and producer bursts of 0, 1, full, full + 1 and full + 2 events at each of the
+    // first seven points: before a pop, and inside it after it found the ring empty and after it
+    // took the overflow. Every schedule of them is played to its end, then the queue is drained.
+    constexpr int capacity = 2;
+    const std::array<int, 5> bursts { 0, 1, capacity, capacity + 1, capacity + 2 };
+    constexpr int points = 7;
+
+    int schedules = 1;
+    for (int i = 0; i < points; ++i)
+        schedules *= (int) bursts.size();
+
+    int failures = 0;
+
+    for (int schedule = 0; schedule < schedules && failures < 3; ++schedule)
+    {
+        BasicMidiInQueue<capacity, ScheduledProducer> queue;
+        int pushed = 0, pointsReached = 0;
+        juce::String trace;
+
+        ScheduledProducer::run = [&] {
+            if (pointsReached >= points)
+                return;
+
+            auto code = schedule;
+            for (int i = 0; i < pointsReached; ++i)
+                code /= (int) bursts.size();
+
+            const auto burst = bursts[(size_t) (code % (int) bursts.size())];
+            ++pointsReached;
+            trace << " +" << burst;
+
+            for (int i = 0; i < burst; ++i)
+                queue.push ({ 1, ++pushed });
+        };
+
+        std::vector<int> out;
+        MidiInEvent event;
+
+        for (;;)
+        {
+            const auto producerDone = pointsReached >= points;
+            ScheduledProducer::run();
+
+            if (queue.pop (event))
+            {
+                out.push_back (event.note);
+                trace << " " << event.note;
+            }
+            else if (producerDone)
+            {
+                break;
+            }
+        }
+
+        ScheduledProducer::run = nullptr;
+
+        const auto inOrder = std::is_sorted (out.begin(), out.end(), std::less_equal<int>());
+        const auto endsOnNewest = pushed == 0 ? out.empty() : (! out.empty() && out.back() == pushed);
+
+        if (! inOrder || ! endsOnNewest || ! queue.isEmpty())
+        {
+            ++failures;
+            ADD_FAILURE() << "pushes (+N) and pops:" << trace;
+        }
+    }
+
+    EXPECT_EQ (failures, 0);
 }
