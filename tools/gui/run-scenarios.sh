@@ -418,8 +418,10 @@ why_not_as_user() {
 # stage_for_user : the run's files in a folder of its own that the user can reach, whatever the
 # permissions of the build folder and its parents: copies of the host, the plug-in and the start
 # state, and the run's folder and pictures, owned by the user. keep_staged_run brings them back.
+# In /tmp itself, which every user can reach (a TMPDIR of the runner's may be private). False
+# when the user still cannot run the host there.
 stage_for_user() {
-    staging="$(mktemp -d "${TMPDIR:-/tmp}/vure-as-user.XXXXXX")"
+    staging="$(mktemp -d /tmp/vure-as-user.XXXXXX)"
     chmod 755 "$staging"
     mkdir -p "$staging/bin" "$staging/run" "$staging/screenshots/$platform"
     cp "$linux_host" "$staging/bin/vure-host"
@@ -434,6 +436,7 @@ stage_for_user() {
     run_plugin="$staging/bin/Varnex Vure.so"
     run_dir="$staging/run"
     shots_root="$staging/screenshots"
+    setpriv --reuid="$as_user" --regid="$as_group" --clear-groups test -x "$run_host" -a -r "$run_plugin" -a -w "$run_dir"
 }
 
 keep_staged_run() {
@@ -546,7 +549,10 @@ run_scenario_steps() {
     # Only this scenario's own pictures: a pattern would also take those of a scenario whose name
     # starts with this one's (preset-next and preset-next-broken).
     for name in "${shots[@]}"; do rm -f "$(screenshot_file "$name")"; done
-    [ -z "$as_user" ] || stage_for_user
+    if [ -n "$as_user" ] && ! stage_for_user; then
+        fail "user $as_user cannot reach the run's folder $staging"
+        return
+    fi
     out="$run_dir/out.txt"
     err="$run_dir/err.txt"
 
