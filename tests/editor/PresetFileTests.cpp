@@ -146,9 +146,7 @@ TEST (PresetFiles, SavePresetOverwritesOnlyTheCurrentPresetFile)
 TEST (PresetFiles, SavePresetThatFailsSaysWhyThenOffersTheChooser)
 {
     PresetEditor t;
-    const auto bass = t.writePreset (t.presetFolder.getChildFile ("Bass.davedade"), 0.25);
-    t.editor().loadPresetFile (bass);
-    t.setMarker (0.5);
+    const auto bass = t.loadEditedBass();
     const auto before = t.current();
     const auto bytes = bytesOf (bass);
 
@@ -308,9 +306,7 @@ TEST (PresetFiles, SaveAsNamesTheFileAsChosenWithTheExtension)
 TEST (PresetFiles, SaveAsThatCannotSaveSaysWhyAndComesBackWithTheName)
 {
     PresetEditor t;
-    const auto bass = t.writePreset (t.presetFolder.getChildFile ("Bass.davedade"), 0.25);
-    t.editor().loadPresetFile (bass);
-    t.setMarker (0.5);
+    const auto bass = t.loadEditedBass();
     const auto before = t.current();
 
     const auto unmakeable = WriteFailures::folderUnderAFile (t.scratch.folder);

@@ -124,9 +124,7 @@ TEST (PresetMenus, ScansSkipFolderLinkLoopsAndStopAtTheirDepthLimit)
 TEST (PresetMenus, APresetThatCannotBeReadIsToldAndNothingChanges)
 {
     PresetEditor t;
-    const auto bass = t.writePreset (t.presetFolder.getChildFile ("Bass.davedade"), 0.25);
-    t.editor().loadPresetFile (bass);
-    t.setMarker (0.5);
+    const auto bass = t.loadEditedBass();
     const auto before = t.current();
 
     // A state cut short, an empty file, and a scale file given the preset extension; one more that

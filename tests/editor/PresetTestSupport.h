@@ -147,6 +147,16 @@ namespace PresetTest
             return file;
         }
 
+        /** "Bass" in the preset folder (marker 0.25) loaded as the current preset, then edited
+            (marker 0.5). */
+        juce::File loadEditedBass()
+        {
+            const auto bass = writePreset (presetFolder.getChildFile ("Bass.davedade"), 0.25);
+            editor().loadPresetFile (bass);
+            setMarker (0.5);
+            return bass;
+        }
+
         /** The marker a preset file holds (-1 when it has none or is not a state). */
         static double markerIn (const juce::File& file)
         {
