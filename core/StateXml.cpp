@@ -41,7 +41,10 @@ namespace StateXml
         // The classic limit of a whole path (MAX_PATH, its terminating zero included).
         bool isPathTooLong (const juce::File& file) { return lengthOfName (file.getFullPathName()) >= 260; }
 #else
-        int lengthOfName (const juce::String& name) { return (int) name.getNumBytesAsUTF8(); }
+        int lengthOfName (const juce::String& name)
+        {
+            return (int) name.getNumBytesAsUTF8();
+        }
 
         int longestNameIn (const juce::File& folder)
         {

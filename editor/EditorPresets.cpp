@@ -31,7 +31,6 @@ namespace
         p.setPresetName (file.getFileNameWithoutExtension());
     }
 
-
     /** Where a preset chooser starts: the preferred folder while it is there, else the preset
         folder, made now when it is missing. A dialog given a missing folder opens one level up,
         with the folder's name as the file name: a new user's first preset would land beside the

@@ -79,11 +79,11 @@ namespace UserFiles
     {
         enum Kind
         {
-            gone,         // no file to rename
-            refused,      // the name cannot be a file name, or a folder has it: refusal says why
-            inPlace,      // the same file under the same or a differently cased name
-            toNewName,    // no file has the new name yet
-            ontoExisting  // another file has the new name: ask before replacing it
+            gone,        // no file to rename
+            refused,     // the name cannot be a file name, or a folder has it: refusal says why
+            inPlace,     // the same file under the same or a differently cased name
+            toNewName,   // no file has the new name yet
+            ontoExisting // another file has the new name: ask before replacing it
         };
 
         Kind kind = gone;

@@ -448,7 +448,7 @@ TEST (ScaleMenu, RenameNeverLosesTheOnlyCopyNorReplacesAnotherScaleUnasked)
     rename ("Only", WriteFailures::nameOfTwoByteLetters (128));
     EXPECT_TRUE (only.existsAsFile());
     EXPECT_EQ (t.dialogs.messages.joinIntoString ("|"), "The scale \"Only\" could not be renamed to \"" + WriteFailures::nameOfTwoByteLetters (128)
-                                                             + "\". The name is too long for the file system. Please choose a shorter one.");
+                                                            + "\". The name is too long for the file system. Please choose a shorter one.");
     EXPECT_EQ (t.dialogs.nameRequests.size(), 2u);
 
     // The name by the rule of "Save Scale as...": "Only, #1" is "Only 1".
