@@ -469,8 +469,8 @@ run_scenario_steps() {
     as_user=""
     as_group=""
     read_only_presets=0
-    run_host="$linux_host"
-    run_plugin="$linux_plugin"
+    run_host="${linux_host:-}"
+    run_plugin="${linux_plugin:-}"
     shots_root="$screenshots"
 
     while IFS= read -r line || [ -n "$line" ]; do
