@@ -490,6 +490,16 @@ TEST (ScaleMenu, RenameNeverLosesTheOnlyCopyNorReplacesAnotherScaleUnasked)
     rename ("OTHER", "X");
     EXPECT_EQ (t.dialogs.namesShown.size(), asked);
     EXPECT_EQ (t.dialogs.messages.joinIntoString ("|"), "The scale \"OTHER\" could not be renamed. Its file is no longer there.");
+
+    // A file that can no longer be read once it was listed: told, and nothing written.
+    const auto listedThenEmptied = writeScaleFile (t.userFile ("Emptied.varnexscl"), { { "Z_e2", "0" } });
+    t.panel().rescanUserScales();
+    ASSERT_TRUE (listedThenEmptied.replaceWithText (""));
+    t.dialogs.messages.clear();
+    rename ("Emptied", "Y");
+    EXPECT_EQ (t.dialogs.messages.joinIntoString ("|"), "The scale \"Emptied\" could not be renamed to \"Y\". Its file cannot be read.");
+    EXPECT_FALSE (t.userFile ("Y.varnexscl").exists());
+    EXPECT_TRUE (listedThenEmptied.existsAsFile());
 }
 
 TEST (ScaleMenu, DeviceNamesOfWindowsAreOrdinaryElsewhereAndExplainedOnWindows)
