@@ -7,6 +7,7 @@
 #include "PluginSettingState.h"
 #include "QuietPeriod.h"
 #include "StateRequestQueue.h"
+#include "StateXml.h"
 #include "StoredMainTree.h"
 #include "TreeMirror.h"
 #include "VoParamBase.h"
@@ -124,8 +125,10 @@ public:
     StateFileResult loadStateFile (const juce::File& file);
 
     /** Writes the current state as a preset text file with the given "pname", whole or not at all.
-        The target need not exist; missing folders are created. */
-    bool writeStateFile (const juce::File& target, const juce::String& storedPresetName);
+        The target need not exist; missing folders are created. On failure, failure (when given)
+        says why. */
+    bool writeStateFile (const juce::File& target, const juce::String& storedPresetName,
+                         StateXml::WriteFailure* failure = nullptr);
 
     void valueTreeChildAdded (juce::ValueTree& parent, juce::ValueTree& child) override;
     void valueTreeChildRemoved (juce::ValueTree& parent, juce::ValueTree& child, int index) override;

@@ -635,11 +635,12 @@ MirkSeqAudioProcessor::StateFileResult MirkSeqAudioProcessor::loadStateFile (con
                                                                                 : StateFileResult::notAState;
 }
 
-bool MirkSeqAudioProcessor::writeStateFile (const juce::File& target, const juce::String& storedPresetName)
+bool MirkSeqAudioProcessor::writeStateFile (const juce::File& target, const juce::String& storedPresetName,
+                                            StateXml::WriteFailure* failure)
 {
     auto element = createStateXml ({});
     element.setAttribute (presetNameAttribute, storedPresetName);
-    return StateXml::writeFile (element, target);
+    return StateXml::writeFile (element, target, failure);
 }
 
 bool MirkSeqAudioProcessor::loadDefaultStateFile()

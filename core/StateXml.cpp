@@ -3,10 +3,76 @@
 #include <string_view>
 #include <unordered_set>
 
+#if ! JUCE_WINDOWS
+#include <climits>
+#include <unistd.h>
+#endif
+
 namespace StateXml
 {
     namespace
     {
+        /** The file a symbolic link leads to, through a chain of them; the file itself when it is no
+            link, when what it leads to is not there (a write would make files wherever it pointed),
+            or when the chain does not end. */
+        juce::File linkedFileOf (const juce::File& file)
+        {
+            if (! file.isSymbolicLink() || ! file.exists())
+                return file;
+
+            auto linked = file;
+
+            for (int hops = 0; hops < 40 && linked.isSymbolicLink(); ++hops)
+                linked = linked.getLinkedTarget();
+
+            return linked.isSymbolicLink() ? file : linked;
+        }
+
+        // Names and paths are measured as the file system counts them: UTF-16 units on Windows,
+        // bytes of UTF-8 elsewhere.
+#if JUCE_WINDOWS
+        int lengthOfName (const juce::String& name)
+        {
+            return (int) (juce::CharPointer_UTF16::getBytesRequiredFor (name.getCharPointer()) / sizeof (juce::CharPointer_UTF16::CharType));
+        }
+
+        int longestNameIn (const juce::File&) { return 255; }
+
+        // The classic limit of a whole path (MAX_PATH, its terminating zero included).
+        bool isPathTooLong (const juce::File& file) { return lengthOfName (file.getFullPathName()) >= 260; }
+#else
+        int lengthOfName (const juce::String& name)
+        {
+            return (int) name.getNumBytesAsUTF8();
+        }
+
+        int longestNameIn (const juce::File& folder)
+        {
+            const auto longest = pathconf (folder.getFullPathName().toRawUTF8(), _PC_NAME_MAX);
+            return longest > 0 ? (int) longest : 255;
+        }
+
+        bool isPathTooLong (const juce::File& file) { return lengthOfName (file.getFullPathName()) >= PATH_MAX; }
+#endif
+
+        /** Beside the target, hidden, and with an extension no preset scan matches, so even a crash
+            in the middle leaves nothing that looks like a preset. Its name is the target's, cut
+            where the target's name is so long that the temporary one would not fit. */
+        juce::File temporaryFileFor (const juce::File& target)
+        {
+            const auto folder = target.getParentDirectory();
+            const juce::String extension (".tmp");
+
+            // Room for the dot, the extension and a number should a file of that name be there.
+            const auto room = longestNameIn (folder) - lengthOfName ("." + extension) - 8;
+            auto name = target.getFileName();
+
+            while (name.isNotEmpty() && lengthOfName (name) > room)
+                name = name.dropLastCharacters (1);
+
+            return folder.getNonexistentChildFile ("." + name + extension, {}, false);
+        }
+
         using CharPointer = juce::String::CharPointerType;
 
         /** Characters a document may hold, raw or as a reference. */
@@ -484,35 +550,59 @@ namespace StateXml
         return parseUtf8 (text, numBytes);
     }
 
-    bool writeFile (const juce::XmlElement& element, const juce::File& target)
+    bool writeFile (const juce::XmlElement& element, const juce::File& requested, WriteFailure* failure)
     {
-        if (target == juce::File() || target.isDirectory())
+        const auto fail = [failure] (WriteFailure why) {
+            if (failure != nullptr)
+                *failure = why;
+
             return false;
+        };
+
+        if (failure != nullptr)
+            *failure = WriteFailure::none;
+
+        const auto target = linkedFileOf (requested);
+
+        if (target == juce::File() || target.isDirectory())
+            return fail (WriteFailure::notReplaced);
 
         const auto folder = target.getParentDirectory();
 
         if (! folder.createDirectory())
-            return false;
+            return fail (isPathTooLong (folder) ? WriteFailure::nameTooLong : WriteFailure::folderNotWritable);
 
-        // Hidden, and with an extension no preset scan matches, so even a crash in the middle leaves
-        // nothing that looks like a preset.
-        const auto temporary = folder.getNonexistentChildFile ("." + target.getFileName() + ".tmp", {}, false);
+        if (lengthOfName (target.getFileName()) > longestNameIn (folder))
+            return fail (WriteFailure::nameTooLong);
+
+        juce::MemoryOutputStream text;
+        element.writeTo (text, juce::XmlElement::TextFormat());
+
+        const auto temporary = temporaryFileFor (target);
         juce::TemporaryFile swap (target, temporary);
 
         {
             juce::FileOutputStream out (temporary);
 
+            // The name fits and the folder is there: what stops a new file in it is its permissions,
+            // or a path longer than the platform takes.
             if (! out.openedOk())
-                return false;
+                return fail (isPathTooLong (temporary) ? WriteFailure::nameTooLong : WriteFailure::folderNotWritable);
 
-            element.writeTo (out, juce::XmlElement::TextFormat());
+            out.write (text.getData(), text.getDataSize());
             out.flush(); // also syncs the file to the disk
 
             if (out.getStatus().failed())
-                return false;
+                return fail (WriteFailure::diskFull);
         }
 
-        return swap.overwriteTargetFileWithTemporary();
+        // The stream does not report a write the system cut short (as a full disk does) when it
+        // empties its buffer: only the whole text may replace the target. The file was made, so
+        // what failed is the room for its text.
+        if (temporary.getSize() != (juce::int64) text.getDataSize())
+            return fail (WriteFailure::diskFull);
+
+        return swap.overwriteTargetFileWithTemporary() || fail (WriteFailure::notReplaced);
     }
 
     const juce::XmlElement* findChild (const juce::XmlElement& parent, juce::StringRef tag)

@@ -20,7 +20,8 @@
     the tree does not write back what it read.
 
     Writers never leave a half-written file: the text goes to a hidden temporary file beside the
-    target, which then replaces the target in one step.
+    target, which then replaces the target in one step. A target that is a symbolic link is written
+    through: the file it leads to gets the text, and the link stays.
 */
 namespace StateXml
 {
@@ -47,10 +48,21 @@ namespace StateXml
         byte order mark, or UTF-16 with one. */
     std::unique_ptr<juce::XmlElement> readText (const void* data, size_t sizeInBytes);
 
+    /** Why a write left the target as it was. */
+    enum class WriteFailure
+    {
+        none,
+        folderNotWritable, // the folder is missing and cannot be made, or takes no new file
+        nameTooLong,       // the file system takes no name (or path) that long
+        diskFull,          // the text did not fit on the disk (or in the size a file may have)
+        notReplaced        // the target is a folder, or the existing file would not be replaced
+    };
+
     /** Writes an element as a preset text file (declaration, empty line, two-space indentation,
         attributes wrapped after 60 characters, "\r\n" line ends), whole or not at all. Missing parent
-        folders are created. Returns false, leaving any existing file as it was, when anything fails. */
-    bool writeFile (const juce::XmlElement& element, const juce::File& target);
+        folders are created. Returns false, leaving any existing file as it was, when anything fails;
+        failure, when given, then says why. */
+    bool writeFile (const juce::XmlElement& element, const juce::File& target, WriteFailure* failure = nullptr);
 
     /** The first child element whose tag matches without regard to case. */
     const juce::XmlElement* findChild (const juce::XmlElement& parent, juce::StringRef tag);

@@ -3,10 +3,11 @@
 //
 // Presets are the user's work. Every write goes through the processor's whole-or-nothing writer,
 // and the current preset (path, folder and name) changes only after the file operation succeeded,
-// so a failure leaves both the files and the editor as they were.
+// so a failure leaves both the files and the editor as they were, and the user is told why.
 
 #include "MirkSeqAudioProcessorEditor.h"
 #include "PresetFolderScan.h"
+#include "UserFileDialogs.h"
 #include "UserFiles.h"
 
 #include "core/StateXml.h"
@@ -14,6 +15,8 @@
 namespace
 {
     using UserFiles::fileAt;
+
+    const char* const presetKind = "Preset";
 
     MirkSeqAudioProcessor& seqProcessorOf (MirkSeqAudioProcessorEditor& editor)
     {
@@ -26,28 +29,6 @@ namespace
         p.setCurrentPresetPath (file.getFullPathName());
         p.setCurrentPresetFolder (file.getParentDirectory().getFullPathName());
         p.setPresetName (file.getFileNameWithoutExtension());
-    }
-
-    /** Writes the state under a new name, then lets go of the old file. */
-    void moveCurrentPresetTo (MirkSeqAudioProcessor& p, const juce::File& oldFile, const juce::File& newFile, const juce::String& name)
-    {
-        if (UserFiles::renameByRewriting (oldFile, newFile, [&p, &name] (const juce::File& target) { return p.writeStateFile (target, name); }))
-            adoptPresetFile (p, newFile);
-    }
-
-    void savePresetUnder (MirkSeqAudioProcessor& p, const juce::File& target)
-    {
-        if (p.writeStateFile (target, target.getFileNameWithoutExtension()))
-            adoptPresetFile (p, target);
-    }
-
-    void askBeforeReplacingPreset (PlatformSeams::Services& services, const juce::String& name, std::function<void()> replace)
-    {
-        services.confirm ("Replace Preset", "A preset named \"" + name + "\" already exists in this folder. Replace it?",
-                          "Replace", [replace = std::move (replace)] (bool confirmed) {
-                              if (confirmed)
-                                  replace();
-                          });
     }
 
     /** Where a preset chooser starts: the preferred folder while it is there, else the preset
@@ -99,6 +80,16 @@ bool MirkSeqAudioProcessorEditor::loadPresetFile (const juce::File& file)
     return true;
 }
 
+void MirkSeqAudioProcessorEditor::openPresetFile (const juce::File& file)
+{
+    if (loadPresetFile (file))
+        return;
+
+    // Nothing changed: the user is told why.
+    const auto why = file.existsAsFile() ? "The file cannot be read as a preset: it is empty, damaged or of another kind." : UserFiles::fileGone;
+    platformServices.tell ("Open Preset", "The preset \"" + file.getFileNameWithoutExtension() + "\" could not be opened. " + why, {});
+}
+
 void MirkSeqAudioProcessorEditor::savePreset (int menuId)
 {
     auto& p = seqProcessorOf (*this);
@@ -108,17 +99,26 @@ void MirkSeqAudioProcessorEditor::savePreset (int menuId)
         const auto current = fileAt (p.currentPresetPath);
 
         // Only the preset file itself is overwritten; anything else (a file opened under another
-        // extension, a file deleted meanwhile, a write that failed) goes to the chooser instead, so
-        // the user's save is never silently dropped.
+        // extension, a file deleted meanwhile) goes to the chooser instead, so the user's save is
+        // never silently dropped.
         if (current.existsAsFile() && current.hasFileExtension (p.presetExtension))
         {
             const auto name = current.getFileNameWithoutExtension();
+            auto failure = StateXml::WriteFailure::none;
 
-            if (p.writeStateFile (current, name))
+            if (p.writeStateFile (current, name, &failure))
             {
                 p.setPresetName (name);
                 return;
             }
+
+            // Told why, then the chooser, to save it elsewhere or under another name.
+            UserFileDialogs::tellNotSaved (platformServices, presetKind, name, UserFiles::whyNotWritten (failure, current),
+                                           [safe = SafePointer (this)] {
+                                               if (safe != nullptr)
+                                                   safe->savePreset (PresetMenuItemId::savePresetAs);
+                                           });
+            return;
         }
     }
 
@@ -141,22 +141,27 @@ void MirkSeqAudioProcessorEditor::launchSavePresetChooser (const juce::File& sta
     });
 }
 
+std::function<void()> MirkSeqAudioProcessorEditor::savePresetChooserAgain (const juce::File& chosen)
+{
+    return [safe = SafePointer (this), chosen] {
+        if (safe != nullptr)
+            safe->launchSavePresetChooser (chosen);
+    };
+}
+
 void MirkSeqAudioProcessorEditor::savePresetToChosenFile (const juce::File& chosen)
 {
     // The folder is the one the user chose; only the name is made fit for a file.
-    const auto target = UserFiles::saveAsTarget (chosen, seqProcessorOf (*this).presetExtension);
+    const auto target = UserFiles::saveAsTarget (chosen, seqProcessorOf (*this).presetExtension, platformServices.deviceNamesReserved);
 
     if (! target.has_value())
         return;
 
-    // A name the platform keeps for a device: the user is told why, and the dialog comes back with
-    // what was typed, to be changed.
-    if (platformServices.deviceNamesReserved && UserFiles::isReservedDeviceName (target->name))
+    // A name no file can have: the user is told why, and the dialog comes back with what was
+    // typed, to be changed.
+    if (target->refusal.isNotEmpty())
     {
-        platformServices.tell ("Save Preset", UserFiles::reservedNameMessage (target->name), [safe = SafePointer (this), chosen] {
-            if (safe != nullptr)
-                safe->launchSavePresetChooser (chosen);
-        });
+        UserFileDialogs::tellNotSaved (platformServices, presetKind, chosen.getFileName(), target->refusal, savePresetChooserAgain (chosen));
         return;
     }
 
@@ -164,14 +169,31 @@ void MirkSeqAudioProcessorEditor::savePresetToChosenFile (const juce::File& chos
     // may now name another existing preset, which is not replaced without asking.
     if (target->mustAsk)
     {
-        askBeforeReplacingPreset (platformServices, target->name, [safe = SafePointer (this), file = target->file] {
-            if (safe != nullptr)
-                savePresetUnder (seqProcessorOf (*safe), file);
-        });
+        UserFileDialogs::askBeforeReplacing (platformServices, presetKind, target->name,
+                                             [safe = SafePointer (this), file = target->file, chosen] {
+                                                 if (safe != nullptr)
+                                                     safe->savePresetUnder (file, chosen);
+                                             });
         return;
     }
 
-    savePresetUnder (seqProcessorOf (*this), target->file);
+    savePresetUnder (target->file, chosen);
+}
+
+void MirkSeqAudioProcessorEditor::savePresetUnder (const juce::File& target, const juce::File& chosen)
+{
+    auto& p = seqProcessorOf (*this);
+    const auto name = target.getFileNameWithoutExtension();
+    auto failure = StateXml::WriteFailure::none;
+
+    if (p.writeStateFile (target, name, &failure))
+    {
+        adoptPresetFile (p, target);
+        return;
+    }
+
+    // Told why; the dialog comes back with what was typed, to save elsewhere or under another name.
+    UserFileDialogs::tellNotSaved (platformServices, presetKind, name, UserFiles::whyNotWritten (failure, target), savePresetChooserAgain (chosen));
 }
 
 void MirkSeqAudioProcessorEditor::saveAsDefault()
@@ -181,17 +203,24 @@ void MirkSeqAudioProcessorEditor::saveAsDefault()
     // The very file the processor loads at start and on "New preset"; the folder is created when
     // it is missing.
     const auto target = p.getDefaultStateFile();
+    auto failure = StateXml::WriteFailure::none;
 
-    if (target != juce::File())
-        p.writeStateFile (target, "New Preset");
+    if (target != juce::File() && ! p.writeStateFile (target, "New Preset", &failure))
+        platformServices.tell ("Save as Default", "The default preset could not be saved. " + UserFiles::whyNotWritten (failure, target), {});
 }
 
 void MirkSeqAudioProcessorEditor::renamePreset (const juce::String& typedName)
 {
     const auto current = fileAt (seqProcessorOf (*this).currentPresetPath);
 
-    if (! current.existsAsFile())
+    if (current == juce::File())
         return;
+
+    if (! current.existsAsFile())
+    {
+        UserFileDialogs::tellNotRenamed (platformServices, presetKind, current.getFileNameWithoutExtension(), {}, UserFiles::fileGone);
+        return;
+    }
 
     platformServices.askForName ({ current.getFileNameWithoutExtension(), typedName, presetRenameWindowPosition() },
                                  [safe = SafePointer (this)] (const juce::String& newName) {
@@ -200,55 +229,82 @@ void MirkSeqAudioProcessorEditor::renamePreset (const juce::String& typedName)
                                  });
 }
 
+std::function<void()> MirkSeqAudioProcessorEditor::renamePresetAgain (const juce::String& typedName)
+{
+    return [safe = SafePointer (this), typedName] {
+        if (safe != nullptr)
+            safe->renamePreset (typedName);
+    };
+}
+
 void MirkSeqAudioProcessorEditor::renamePresetTo (const juce::String& newName)
 {
     auto& p = seqProcessorOf (*this);
     const auto oldFile = fileAt (p.currentPresetPath);
+
+    if (oldFile == juce::File())
+        return;
+
     const auto plan = UserFiles::planRename (oldFile, newName, platformServices.deviceNamesReserved);
-    const auto name = plan.name;
-    const auto writeState = [&p, name] (const juce::File& target) { return p.writeStateFile (target, name); };
+    const auto oldName = oldFile.getFileNameWithoutExtension();
 
     switch (plan.kind)
     {
         case UserFiles::RenamePlan::inPlace:
         {
             // The same file under the same or a differently cased name: rewritten, never deleted.
-            const auto renamed = UserFiles::renameInPlace (oldFile, plan.newFile, writeState);
+            auto failure = StateXml::WriteFailure::none;
+            const auto renamed = UserFiles::renameInPlace (oldFile, plan.newFile, [&p, &plan, &failure] (const juce::File& target) {
+                return p.writeStateFile (target, plan.name, &failure);
+            });
 
             if (renamed != juce::File())
                 adoptPresetFile (p, renamed);
+            else
+                UserFileDialogs::tellRenameNotWritten (platformServices, presetKind, oldName, plan, failure, renamePresetAgain (newName));
 
             break;
         }
 
         case UserFiles::RenamePlan::ontoExisting:
-            askBeforeReplacingPreset (platformServices, name, [safe = SafePointer (this), oldFile, newFile = plan.newFile, name] {
+            UserFileDialogs::askBeforeReplacing (platformServices, presetKind, plan.name, [safe = SafePointer (this), oldFile, plan, newName] {
                 if (safe == nullptr)
                     return;
 
                 // The answer may come late: rename only what is still the current preset.
-                auto& sp = seqProcessorOf (*safe);
-
-                if (sp.currentPresetPath == oldFile.getFullPathName() && oldFile.existsAsFile())
-                    moveCurrentPresetTo (sp, oldFile, newFile, name);
+                if (seqProcessorOf (*safe).currentPresetPath == oldFile.getFullPathName() && oldFile.existsAsFile())
+                    safe->moveCurrentPresetTo (oldFile, plan, newName);
             });
             break;
 
         case UserFiles::RenamePlan::toNewName:
-            moveCurrentPresetTo (p, oldFile, plan.newFile, name);
-            break;
-
-        case UserFiles::RenamePlan::reservedName:
-            // Told why, then asked again with what was typed, to be changed.
-            platformServices.tell ("Rename Preset", UserFiles::reservedNameMessage (name), [safe = SafePointer (this), newName] {
-                if (safe != nullptr)
-                    safe->renamePreset (newName);
-            });
+            moveCurrentPresetTo (oldFile, plan, newName);
             break;
 
         case UserFiles::RenamePlan::refused:
+            // Told why, then asked again with what was typed, to be changed.
+            UserFileDialogs::tellNotRenamed (platformServices, presetKind, oldName, newName.trim(), plan.refusal, renamePresetAgain (newName));
+            break;
+
+        case UserFiles::RenamePlan::gone:
+            UserFileDialogs::tellNotRenamed (platformServices, presetKind, oldName, plan.name, UserFiles::fileGone);
             break;
     }
+}
+
+void MirkSeqAudioProcessorEditor::moveCurrentPresetTo (const juce::File& oldFile, const UserFiles::RenamePlan& plan, const juce::String& typedName)
+{
+    // The state is written under the new name, then the old file goes.
+    auto& p = seqProcessorOf (*this);
+    auto failure = StateXml::WriteFailure::none;
+
+    if (UserFiles::renameByRewriting (oldFile, plan.newFile, [&p, &plan, &failure] (const juce::File& target) {
+            return p.writeStateFile (target, plan.name, &failure);
+        }))
+        adoptPresetFile (p, plan.newFile);
+    else
+        UserFileDialogs::tellRenameNotWritten (platformServices, presetKind, oldFile.getFileNameWithoutExtension(), plan, failure,
+                                               renamePresetAgain (typedName));
 }
 
 //==============================================================================
@@ -360,8 +416,8 @@ void MirkSeqAudioProcessorEditor::menuHandler (int itemId)
             request.flags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
 
             platformServices.fileChooser->launch (request, [safe = SafePointer (this)] (const juce::File& chosen) {
-                if (safe != nullptr)
-                    safe->loadPresetFile (chosen);
+                if (safe != nullptr && chosen != juce::File())
+                    safe->openPresetFile (chosen);
             });
             break;
         }
@@ -371,8 +427,8 @@ void MirkSeqAudioProcessorEditor::menuHandler (int itemId)
             break;
 
         default:
-            if (itemId >= 1)
-                loadPresetByIndex (itemId);
+            if (itemId >= 1 && ! loadPresetByIndex (itemId) && itemId <= presetFiles.size())
+                openPresetFile (fileAt (presetFiles[itemId - 1]));
 
             break;
     }

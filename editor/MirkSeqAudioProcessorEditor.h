@@ -4,6 +4,7 @@
 #include "editor/BlurComp.h"
 #include "editor/PlatformSeams.h"
 #include "editor/PresetMenuItemId.h"
+#include "editor/UserFiles.h"
 #include "editor/VBlankStandIn.h"
 #include "lookandfeel/AnimatedControls.h"
 #include "lookandfeel/VoCLAF_Base.h"
@@ -115,6 +116,8 @@ public:
     // Presets: files, menus and navigation (EditorPresets.cpp).
     /** False when the file is no preset that could be loaded (nothing changed then). */
     bool loadPresetFile (const juce::File& file);
+    /** Loads a preset the user chose; when it cannot be, tells them why. */
+    void openPresetFile (const juce::File& file);
     void savePreset (int menuId);
     void savePresetToChosenFile (const juce::File& chosen); // the save-as chooser's handler
     void saveAsDefault();
@@ -168,6 +171,15 @@ public:
 private:
     /** The save-as chooser, starting at a folder, or at a file whose name it shows. */
     void launchSavePresetChooser (const juce::File& startLocation);
+    /** What brings the save-as chooser back, with the file chosen in it before. */
+    std::function<void()> savePresetChooserAgain (const juce::File& chosen);
+    /** Writes the preset as target; chosen: the file the chooser gave, where it comes back should
+        the write fail. */
+    void savePresetUnder (const juce::File& target, const juce::File& chosen);
+    /** Writes the current preset under its new name, then deletes its old file. */
+    void moveCurrentPresetTo (const juce::File& oldFile, const UserFiles::RenamePlan& plan, const juce::String& typedName);
+    /** What brings the rename dialog back, holding the name typed. */
+    std::function<void()> renamePresetAgain (const juce::String& typedName);
 
     void setUpHostResizing();
     void setLimitsForLogicalHeight (int logicalHeight);

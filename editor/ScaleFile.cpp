@@ -87,8 +87,8 @@ namespace ScaleFile
         return {};
     }
 
-    bool write (const juce::XmlElement& element, const juce::File& target)
+    bool write (const juce::XmlElement& element, const juce::File& target, StateXml::WriteFailure* failure)
     {
-        return StateXml::writeFile (element, target);
+        return StateXml::writeFile (element, target, failure);
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/StateXml.h"
+
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <optional>
@@ -61,6 +63,7 @@ namespace ScaleFile
     std::unique_ptr<juce::XmlElement> readElement (const juce::File& file);
 
     /** Writes the element whole or not at all (a temporary file beside the target replaces it in
-        one step); missing folders are created. False, with any existing file as it was, on failure. */
-    bool write (const juce::XmlElement& element, const juce::File& target);
+        one step); missing folders are created. False, with any existing file as it was, on failure,
+        and failure, when given, says why. */
+    bool write (const juce::XmlElement& element, const juce::File& target, StateXml::WriteFailure* failure = nullptr);
 }

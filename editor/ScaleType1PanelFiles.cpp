@@ -3,26 +3,21 @@
 //
 // Scale files are the user's work and are shared between machines. Every write is whole or
 // nothing, the names shown and the current file change only after a write succeeded, and no
-// operation replaces another file unasked or deletes a file before its successor is written.
+// operation replaces another file unasked or deletes a file before its successor is written. A
+// save or rename that fails tells the user why.
 
 #include "MirkSeqAudioProcessorEditor.h"
 #include "PresetFolderScan.h"
 #include "ScaleFile.h"
 #include "ScaleType1Panel.h"
+#include "UserFileDialogs.h"
 #include "UserFiles.h"
 
 namespace
 {
     using SafePanel = juce::Component::SafePointer<ScaleType1Panel>;
 
-    void askBeforeReplacingScale (PlatformSeams::Services& services, const juce::String& name, std::function<void()> replace)
-    {
-        services.confirm ("Replace Scale", "A scale named \"" + name + "\" already exists in this folder. Replace it?",
-                          "Replace", [replace = std::move (replace)] (bool confirmed) {
-                              if (confirmed)
-                                  replace();
-                          });
-    }
+    const char* const scaleKind = "Scale";
 
     /** A renamed file keeps what it held (flags, root and root shift as the file has them, never
         those of the scale now shown) under the new name. */
@@ -209,15 +204,27 @@ void ScaleType1Panel::savePreset (int id)
 
     if (id == saveScaleId && currentScaleFile.isNotEmpty())
     {
-        // Only the scale file itself is overwritten; when it is gone or cannot be written the save
-        // goes to the chooser instead, so it is never silently dropped.
+        // Only the scale file itself is overwritten; when it is gone the save goes to the chooser
+        // instead, so it is never silently dropped.
         const auto file = UserFiles::fileAt (currentScaleFile);
         const auto name = file.getFileNameWithoutExtension();
 
-        if (file.existsAsFile() && ScaleFile::write (*buildScalePresetXml (name), file))
+        if (file.existsAsFile())
         {
-            adoptScaleFile (file, name);
-            startTimer (4, 100);
+            auto failure = StateXml::WriteFailure::none;
+
+            if (ScaleFile::write (*buildScalePresetXml (name), file, &failure))
+            {
+                adoptScaleFile (file, name);
+                startTimer (4, 100);
+                return;
+            }
+
+            // Told why, then the chooser, to save it elsewhere or under another name.
+            UserFileDialogs::tellNotSaved (services(), scaleKind, name, UserFiles::whyNotWritten (failure, file), [safe = SafePanel (this)] {
+                if (safe != nullptr)
+                    safe->launchSaveScaleChooser (UserFiles::fileAt (safe->userScaleFolder));
+            });
             return;
         }
     }
@@ -236,7 +243,10 @@ void ScaleType1Panel::launchSaveScaleChooser (const juce::File& startLocation)
     // (given a missing folder it opens one level up), so it is made for the dialog, and taken away
     // again when the dialog ends without a scale saved into it.
     if (! folderForDialog.make (folder))
+    {
+        services().tell ("Save Scale", "The scale folder \"" + folder.getFullPathName() + "\" cannot be made.", {});
         return;
+    }
 
     PlatformSeams::ChooserRequest request;
     request.title = "save preset as...";
@@ -251,50 +261,62 @@ void ScaleType1Panel::launchSaveScaleChooser (const juce::File& startLocation)
     });
 }
 
+std::function<void()> ScaleType1Panel::saveScaleChooserAgain (const juce::File& chosen)
+{
+    return [safe = SafePanel (this), chosen] {
+        if (safe != nullptr)
+            safe->launchSaveScaleChooser (chosen);
+    };
+}
+
 void ScaleType1Panel::saveScaleFileAs (const juce::File& chosen)
 {
     // The folder is the one the user chose; only the name is made fit for a file.
-    const auto target = UserFiles::saveAsTarget (chosen, scaleFileExtension);
+    const auto target = UserFiles::saveAsTarget (chosen, scaleFileExtension, services().deviceNamesReserved);
 
-    // A name the platform keeps for a device: the user is told why, and the dialog comes back with
-    // what was typed, to be changed.
-    if (target.has_value() && services().deviceNamesReserved && UserFiles::isReservedDeviceName (target->name))
+    // A name no file can have: the user is told why, and the dialog comes back with what was
+    // typed, to be changed.
+    if (target.has_value() && target->refusal.isNotEmpty())
     {
-        services().tell ("Save Scale", UserFiles::reservedNameMessage (target->name), [safe = SafePanel (this), chosen] {
-            if (safe != nullptr)
-                safe->launchSaveScaleChooser (chosen);
-        });
+        UserFileDialogs::tellNotSaved (services(), scaleKind, chosen.getFileName(), target->refusal, saveScaleChooserAgain (chosen));
         return;
     }
-
-    // From here on the dialog is over: a scale folder made for it goes unless a scale went into it
-    // (a replacement still to be confirmed has its file there already).
-    const juce::ScopeGuard dialogOver { [this] { folderForDialog.takeAwayIfEmpty(); } };
-
-    if (! target.has_value())
-        return;
 
     // The dialog asked about the name as typed; with the extension added (or the name cleaned) it
     // may now name another scale, which is not replaced without asking.
-    if (target->mustAsk)
+    if (target.has_value() && target->mustAsk)
     {
-        askBeforeReplacingScale (services(), target->name, [safe = SafePanel (this), file = target->file, name = target->name] {
-            if (safe != nullptr)
-                safe->writeScaleFileAs (file, name);
-        });
+        UserFileDialogs::askBeforeReplacing (services(), scaleKind, target->name,
+                                             [safe = SafePanel (this), file = target->file, name = target->name, chosen] {
+                                                 if (safe != nullptr)
+                                                     safe->writeScaleFileAs (file, name, chosen);
+                                             });
+    }
+    else if (target.has_value() && ! writeScaleFileAs (target->file, target->name, chosen))
+    {
+        // The dialog comes back: the folder made for it stays.
         return;
     }
 
-    writeScaleFileAs (target->file, target->name);
+    // The dialog is over: a scale folder made for it goes unless a scale went into it (a
+    // replacement still to be confirmed has its file there already).
+    folderForDialog.takeAwayIfEmpty();
 }
 
-void ScaleType1Panel::writeScaleFileAs (const juce::File& target, const juce::String& name)
+bool ScaleType1Panel::writeScaleFileAs (const juce::File& target, const juce::String& name, const juce::File& chosen)
 {
-    if (! ScaleFile::write (*buildScalePresetXml (name), target))
-        return;
+    auto failure = StateXml::WriteFailure::none;
 
-    adoptScaleFile (target, name);
-    startTimer (4, 100);
+    if (ScaleFile::write (*buildScalePresetXml (name), target, &failure))
+    {
+        adoptScaleFile (target, name);
+        startTimer (4, 100);
+        return true;
+    }
+
+    // Told why; the dialog comes back with what was typed, to save elsewhere or under another name.
+    UserFileDialogs::tellNotSaved (services(), scaleKind, name, UserFiles::whyNotWritten (failure, target), saveScaleChooserAgain (chosen));
+    return false;
 }
 
 //==============================================================================
@@ -312,7 +334,10 @@ void ScaleType1Panel::renamePreset (const juce::String& typedName)
     const auto path = userScaleFiles[k];
 
     if (! UserFiles::fileAt (path).existsAsFile())
+    {
+        UserFileDialogs::tellNotRenamed (services(), scaleKind, name, {}, UserFiles::fileGone);
         return;
+    }
 
     // Beside the scale section, not over the top bar where the preset dialog opens.
     const PlatformSeams::NameRequest request { name, typedName, getScreenPosition() + juce::Point<int> (150, -40) };
@@ -328,56 +353,65 @@ void ScaleType1Panel::renamePreset (const juce::String& typedName)
     });
 }
 
+std::function<void()> ScaleType1Panel::renameScaleAgain (const juce::String& typedName)
+{
+    return [safe = SafePanel (this), typedName] {
+        if (safe != nullptr)
+            safe->renamePreset (typedName);
+    };
+}
+
 void ScaleType1Panel::renameScaleFile (juce::String newName, int index)
 {
     if (juce::isPositiveAndBelow (index, (int) userScaleFiles.size()))
     {
         const auto oldFile = UserFiles::fileAt (userScaleFiles[(size_t) index]);
+        const auto oldName = oldFile.getFileNameWithoutExtension();
         const auto plan = UserFiles::planRename (oldFile, newName, services().deviceNamesReserved);
 
         switch (plan.kind)
         {
             case UserFiles::RenamePlan::inPlace:
             {
-                const auto old = ScaleFile::readElement (oldFile);
+                const auto element = renamedElementOf (oldFile, plan);
 
-                if (old == nullptr)
+                if (element == nullptr)
                     break;
 
-                const auto element = renamedScaleElement (*old, plan.name, rootCombo.getSelectedItemIndex(), rootShiftButton.getToggleState());
-                const auto renamed = UserFiles::renameInPlace (oldFile, plan.newFile, [&element] (const juce::File& target) {
-                    return ScaleFile::write (*element, target);
+                auto failure = StateXml::WriteFailure::none;
+                const auto renamed = UserFiles::renameInPlace (oldFile, plan.newFile, [&element, &failure] (const juce::File& target) {
+                    return ScaleFile::write (*element, target, &failure);
                 });
 
                 if (renamed != juce::File())
                     adoptScaleFile (renamed, plan.name);
+                else
+                    UserFileDialogs::tellRenameNotWritten (services(), scaleKind, oldName, plan, failure, renameScaleAgain (newName));
 
                 break;
             }
 
             case UserFiles::RenamePlan::toNewName:
-                renameScaleFileOnto (oldFile, plan.newFile, plan.name);
+                renameScaleFileOnto (oldFile, plan, newName);
                 break;
 
             case UserFiles::RenamePlan::ontoExisting:
-                askBeforeReplacingScale (services(), plan.name, [safe = SafePanel (this), oldFile, newFile = plan.newFile, name = plan.name] {
+                UserFileDialogs::askBeforeReplacing (services(), scaleKind, plan.name, [safe = SafePanel (this), oldFile, plan, newName] {
                     if (safe == nullptr || ! oldFile.existsAsFile())
                         return;
 
-                    safe->renameScaleFileOnto (oldFile, newFile, name);
+                    safe->renameScaleFileOnto (oldFile, plan, newName);
                     safe->rescanUserScales();
                 });
                 break;
 
-            case UserFiles::RenamePlan::reservedName:
+            case UserFiles::RenamePlan::refused:
                 // Told why, then asked again with what was typed, to be changed.
-                services().tell ("Rename Scale", UserFiles::reservedNameMessage (plan.name), [safe = SafePanel (this), newName] {
-                    if (safe != nullptr)
-                        safe->renamePreset (newName);
-                });
+                UserFileDialogs::tellNotRenamed (services(), scaleKind, oldName, newName.trim(), plan.refusal, renameScaleAgain (newName));
                 break;
 
-            case UserFiles::RenamePlan::refused:
+            case UserFiles::RenamePlan::gone:
+                UserFileDialogs::tellNotRenamed (services(), scaleKind, oldName, plan.name, UserFiles::fileGone);
                 break;
         }
     }
@@ -385,17 +419,35 @@ void ScaleType1Panel::renameScaleFile (juce::String newName, int index)
     rescanUserScales();
 }
 
-void ScaleType1Panel::renameScaleFileOnto (const juce::File& oldFile, const juce::File& newFile, const juce::String& name)
+std::unique_ptr<juce::XmlElement> ScaleType1Panel::renamedElementOf (const juce::File& oldFile, const UserFiles::RenamePlan& plan)
 {
     const auto old = ScaleFile::readElement (oldFile);
 
     if (old == nullptr)
+    {
+        UserFileDialogs::tellNotRenamed (services(), scaleKind, oldFile.getFileNameWithoutExtension(), plan.name, "Its file cannot be read.");
+        return {};
+    }
+
+    return renamedScaleElement (*old, plan.name, rootCombo.getSelectedItemIndex(), rootShiftButton.getToggleState());
+}
+
+void ScaleType1Panel::renameScaleFileOnto (const juce::File& oldFile, const UserFiles::RenamePlan& plan, const juce::String& typedName)
+{
+    const auto element = renamedElementOf (oldFile, plan);
+
+    if (element == nullptr)
         return;
 
-    const auto element = renamedScaleElement (*old, name, rootCombo.getSelectedItemIndex(), rootShiftButton.getToggleState());
+    auto failure = StateXml::WriteFailure::none;
 
-    if (UserFiles::renameByRewriting (oldFile, newFile, [&element] (const juce::File& target) { return ScaleFile::write (*element, target); }))
-        adoptScaleFile (newFile, name);
+    if (UserFiles::renameByRewriting (oldFile, plan.newFile, [&element, &failure] (const juce::File& target) {
+            return ScaleFile::write (*element, target, &failure);
+        }))
+        adoptScaleFile (plan.newFile, plan.name);
+    else
+        UserFileDialogs::tellRenameNotWritten (services(), scaleKind, oldFile.getFileNameWithoutExtension(), plan, failure,
+                                               renameScaleAgain (typedName));
 }
 
 //==============================================================================

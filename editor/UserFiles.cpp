@@ -6,21 +6,43 @@
 
 namespace UserFiles
 {
+    namespace
+    {
+        const char* const charactersTakenOut = "\"#@,;:<>*^|?\\/";
+
+        juce::String folderInTheWay (const juce::File& file)
+        {
+            return "A folder named \"" + file.getFileName() + "\" is already there.";
+        }
+    }
+
     juce::File fileAt (const juce::String& path)
     {
         return juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
     }
 
-    bool isUsableName (const juce::String& name)
+    juce::String cleanName (const juce::String& typed)
     {
-        if (name.isEmpty() || name == "." || name == ".." || name != name.trim())
-            return false;
+        constexpr int longestName = 128;
+        return typed.removeCharacters (charactersTakenOut).trim().substring (0, longestName).trim();
+    }
+
+    juce::String whyNotAName (const juce::String& name, bool deviceNamesReserved)
+    {
+        if (name.isEmpty())
+            return "A name needs at least one character other than blanks and \" # @ , ; : < > * ^ | ? \\ /, which are left out of file names.";
+
+        if (name.startsWithChar ('.'))
+            return "A name cannot start with a dot: the file would be hidden, and no menu would list it.";
 
         for (auto c : name)
-            if (c < 0x20 || c == 0x7f || juce::String ("<>:\"/\\|?*").containsChar (c))
-                return false;
+            if (c < 0x20 || c == 0x7f)
+                return "A name cannot hold control characters such as tabs or line breaks.";
 
-        return true;
+        if (deviceNamesReserved && isReservedDeviceName (name))
+            return reservedNameMessage (name);
+
+        return {};
     }
 
     bool isReservedDeviceName (const juce::String& name)
@@ -36,6 +58,27 @@ namespace UserFiles
     juce::String reservedNameMessage (const juce::String& name)
     {
         return "Windows keeps the name \"" + name + "\" for a device, so no file can have it. Please choose another name.";
+    }
+
+    juce::String whyNotWritten (StateXml::WriteFailure failure, const juce::File& target)
+    {
+        switch (failure)
+        {
+            case StateXml::WriteFailure::folderNotWritable:
+                return "The folder \"" + target.getParentDirectory().getFullPathName() + "\" cannot be written to.";
+
+            case StateXml::WriteFailure::nameTooLong:
+                return "The name is too long for the file system. Please choose a shorter one.";
+
+            case StateXml::WriteFailure::diskFull:
+                return "The disk is full.";
+
+            case StateXml::WriteFailure::notReplaced:
+            case StateXml::WriteFailure::none:
+                break;
+        }
+
+        return "The file \"" + target.getFullPathName() + "\" could not be replaced.";
     }
 
     bool isSameFile (const juce::File& a, const juce::File& b)
@@ -76,48 +119,53 @@ namespace UserFiles
     }
 
     //==============================================================================
-    std::optional<SaveAsTarget> saveAsTarget (const juce::File& chosen, const juce::String& extension)
+    std::optional<SaveAsTarget> saveAsTarget (const juce::File& chosen, const juce::String& extension, bool deviceNamesReserved)
     {
         if (chosen == juce::File())
             return {};
 
-        const auto cleaned = juce::File::createLegalFileName (chosen.getFileName()).trim();
-        const auto hasExtension = cleaned.endsWithIgnoreCase (extension);
-        const auto name = (hasExtension ? cleaned.dropLastCharacters (extension.length()) : cleaned).trim();
+        // The extension counts as typed once the characters the rule takes out are gone.
+        SaveAsTarget target;
+        const auto stripped = chosen.getFileName().removeCharacters (charactersTakenOut).trim();
+        const auto hasExtension = stripped.endsWithIgnoreCase (extension);
+        target.name = cleanName (hasExtension ? stripped.dropLastCharacters (extension.length()) : stripped);
+        target.refusal = whyNotAName (target.name, deviceNamesReserved);
 
-        if (! isUsableName (name))
-            return {};
+        if (target.refusal.isNotEmpty())
+            return target;
 
-        const auto fileName = name + (hasExtension ? cleaned.getLastCharacters (extension.length()) : extension);
-        const auto target = chosen.getParentDirectory().getChildFile (fileName);
+        const auto fileName = target.name + (hasExtension ? stripped.getLastCharacters (extension.length()) : extension);
+        target.file = chosen.getParentDirectory().getChildFile (fileName);
 
-        if (target.isDirectory())
-            return {};
+        if (target.file.isDirectory())
+            target.refusal = folderInTheWay (target.file);
+        else
+            target.mustAsk = fileName != chosen.getFileName() && target.file.exists();
 
-        return SaveAsTarget { target, name, fileName != chosen.getFileName() && target.exists() };
+        return target;
     }
 
     //==============================================================================
     RenamePlan planRename (const juce::File& oldFile, const juce::String& typedName, bool deviceNamesReserved)
     {
         RenamePlan plan;
-        plan.name = typedName.trim();
+        plan.name = cleanName (typedName);
 
-        if (! isUsableName (plan.name) || ! oldFile.existsAsFile())
+        if (! oldFile.existsAsFile())
             return plan;
 
-        if (deviceNamesReserved && isReservedDeviceName (plan.name))
-        {
-            plan.kind = RenamePlan::reservedName;
+        plan.kind = RenamePlan::refused;
+        plan.refusal = whyNotAName (plan.name, deviceNamesReserved);
+
+        if (plan.refusal.isNotEmpty())
             return plan;
-        }
 
         plan.newFile = oldFile.getSiblingFile (plan.name + oldFile.getFileExtension());
 
         if (isSameFile (oldFile, plan.newFile))
             plan.kind = RenamePlan::inPlace;
         else if (plan.newFile.isDirectory())
-            plan.kind = RenamePlan::refused;
+            plan.refusal = folderInTheWay (plan.newFile);
         else
             plan.kind = plan.newFile.exists() ? RenamePlan::ontoExisting : RenamePlan::toNewName;
 

@@ -1,8 +1,6 @@
 #include "StateTestSupport.h"
 #include "harness/TestFolders.h"
-
-#include <csignal>
-#include <sys/resource.h>
+#include "harness/WriteFailures.h"
 
 using namespace StateTest;
 
@@ -17,19 +15,8 @@ namespace
     /** Writes with the process's file-size limit set low, as a full disk would stop a write. */
     bool writeWithSizeLimit (MirkSeqAudioProcessor& p, const juce::File& target, rlim_t limit)
     {
-        rlimit before {};
-        getrlimit (RLIMIT_FSIZE, &before);
-        auto* oldHandler = std::signal (SIGXFSZ, SIG_IGN);
-
-        rlimit limited = before;
-        limited.rlim_cur = limit;
-        setrlimit (RLIMIT_FSIZE, &limited);
-
-        const auto ok = p.writeStateFile (target, "Too big");
-
-        setrlimit (RLIMIT_FSIZE, &before);
-        std::signal (SIGXFSZ, oldHandler);
-        return ok;
+        const WriteFailures::ScopedFileSizeLimit limited (limit);
+        return p.writeStateFile (target, "Too big");
     }
 }
 
@@ -59,19 +46,114 @@ TEST (StateFiles, AFailedWriteLeavesTheOldFileAsItWas)
     target.loadFileAsData (good);
     ASSERT_GT (good.getSize(), 4096u);
 
-    selectPattern (host.processor(), 3);
-    EXPECT_FALSE (writeWithSizeLimit (host.processor(), target, 4096));
+    const auto writeFails = [&] (rlim_t limit) {
+        EXPECT_FALSE (writeWithSizeLimit (host.processor(), target, limit)) << limit;
 
-    juce::MemoryBlock after;
-    target.loadFileAsData (after);
-    EXPECT_TRUE (after == good);
-    EXPECT_EQ (filesIn (scratch.folder).size(), 1);
+        juce::MemoryBlock after;
+        target.loadFileAsData (after);
+        EXPECT_TRUE (after == good) << limit;
+        EXPECT_EQ (filesIn (scratch.folder).size(), 1) << limit;
+    };
+
+    // The disk full within the first block the writer hands the system (the state as it starts
+    // is smaller than a block), whose write is then cut short, not refused; and in the middle of
+    // a longer text.
+    writeFails (1024);
+    selectPattern (host.processor(), 3);
+    writeFails (4096);
 
     // A target that is a folder is not replaced either.
     const auto folderTarget = scratch.folder.getChildFile ("Folder.davedade");
     folderTarget.createDirectory();
     EXPECT_FALSE (host.processor().writeStateFile (folderTarget, "x"));
     EXPECT_TRUE (folderTarget.isDirectory());
+}
+
+TEST (StateFiles, AFailedWriteSaysWhy)
+{
+    HostHarness host;
+    ScratchFolder scratch;
+    using Why = StateXml::WriteFailure;
+
+    const auto folderTarget = scratch.folder.getChildFile ("Folder.davedade");
+    folderTarget.createDirectory();
+
+    // A file name may have 255 bytes: one of exactly 255 is written (its temporary file, which
+    // would be longer, is named to fit), one of 256 is not.
+    const auto longest = WriteFailures::nameOfTwoByteLetters (123) + ".davedade";
+    ASSERT_EQ (longest.getNumBytesAsUTF8(), 255u);
+
+    struct Case
+    {
+        const char* what;
+        juce::File target;
+        Why expected;
+        rlim_t sizeLimit = RLIM_INFINITY;
+    };
+
+    const Case cases[] = {
+        { "written", scratch.folder.getChildFile ("Lead.davedade"), Why::none },
+        { "a name of 255 bytes", scratch.folder.getChildFile (longest), Why::none },
+        { "a folder that cannot be made", WriteFailures::folderUnderAFile (scratch.folder).getChildFile ("Lead.davedade"), Why::folderNotWritable },
+        { "a name of 256 bytes", scratch.folder.getChildFile ("e" + longest), Why::nameTooLong },
+        { "no room for the text", scratch.folder.getChildFile ("Full.davedade"), Why::diskFull, 4096 },
+        { "a folder of the target's name", folderTarget, Why::notReplaced },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto failure = Why::notReplaced;
+        bool written = false;
+
+        {
+            const WriteFailures::ScopedFileSizeLimit limited (c.sizeLimit);
+            written = host.processor().writeStateFile (c.target, "x", &failure);
+        }
+
+        EXPECT_EQ (written, c.expected == Why::none) << c.what;
+        EXPECT_EQ (failure, c.expected) << c.what;
+        EXPECT_EQ (c.target.existsAsFile(), written) << c.what;
+    }
+
+    // Nothing else is left behind: no temporary file, and the folder still a folder.
+    EXPECT_EQ (filesIn (scratch.folder).size(), 3);
+    EXPECT_TRUE (folderTarget.isDirectory());
+}
+
+TEST (StateFiles, ALinkIsWrittenThroughAndStaysALink)
+{
+    HostHarness host;
+    ScratchFolder scratch;
+    auto& p = host.processor();
+
+    const auto real = scratch.folder.getChildFile ("Shared/Real.davedade");
+    ASSERT_TRUE (p.writeStateFile (real, "Old"));
+
+    // A link to the file, and a link to that link, from another folder.
+    const auto presets = scratch.folder.getChildFile ("Presets");
+    presets.createDirectory();
+    const auto link = presets.getChildFile ("Link.davedade");
+    const auto linkToLink = presets.getChildFile ("Again.davedade");
+    ASSERT_TRUE (real.createSymbolicLink (link, false));
+    ASSERT_TRUE (link.createSymbolicLink (linkToLink, false));
+
+    ASSERT_TRUE (p.writeStateFile (link, "Through the link"));
+    EXPECT_TRUE (link.isSymbolicLink());
+    EXPECT_EQ (StateXml::readFile (real)->getStringAttribute ("pname"), "Through the link");
+
+    ASSERT_TRUE (p.writeStateFile (linkToLink, "Through two"));
+    EXPECT_TRUE (linkToLink.isSymbolicLink());
+    EXPECT_TRUE (link.isSymbolicLink());
+    EXPECT_EQ (StateXml::readFile (real)->getStringAttribute ("pname"), "Through two");
+    EXPECT_EQ (filesIn (presets).size(), 2);
+    EXPECT_EQ (filesIn (real.getParentDirectory()).size(), 1);
+
+    // A link that leads nowhere makes no file where it points: the link itself is replaced.
+    const auto dangling = presets.getChildFile ("Dangling.davedade");
+    ASSERT_TRUE (scratch.folder.getChildFile ("Gone/Missing.davedade").createSymbolicLink (dangling, false));
+    ASSERT_TRUE (p.writeStateFile (dangling, "Here"));
+    EXPECT_FALSE (dangling.isSymbolicLink());
+    EXPECT_FALSE (scratch.folder.getChildFile ("Gone").exists());
 }
 
 TEST (StateFiles, ReaderRefusesWhatIsNotAStateFile)

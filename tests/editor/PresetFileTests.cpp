@@ -1,5 +1,6 @@
 #include "PresetTestSupport.h"
 #include "harness/TestFolders.h"
+#include "harness/WriteFailures.h"
 
 using namespace PresetTest;
 
@@ -142,6 +143,56 @@ TEST (PresetFiles, SavePresetOverwritesOnlyTheCurrentPresetFile)
     EXPECT_EQ (t.chooser->requests.size(), 2u);
 }
 
+TEST (PresetFiles, SavePresetThatFailsSaysWhyThenOffersTheChooser)
+{
+    PresetEditor t;
+    const auto bass = t.loadEditedBass();
+    const auto before = t.current();
+    const auto bytes = bytesOf (bass);
+
+    {
+        // No room on the disk for the new text.
+        const WriteFailures::ScopedFileSizeLimit limited (1024);
+        t.editor().savePreset (PresetMenuItemId::savePreset);
+    }
+
+    ASSERT_EQ (t.dialogs.messages.size(), 1);
+    EXPECT_EQ (t.dialogs.titles[0], "Save Preset");
+    EXPECT_EQ (t.dialogs.messages[0], "The preset \"Bass\" could not be saved. The disk is full.");
+    EXPECT_TRUE (bytesOf (bass) == bytes);
+    EXPECT_EQ (t.current(), before);
+    EXPECT_EQ (t.filesBelowScratch(), "Presets Presets/Bass.davedade");
+
+    // Once the message is closed, the chooser: the preset can go elsewhere.
+    ASSERT_EQ (t.chooser->requests.size(), 1u);
+    EXPECT_EQ (t.chooser->requests[0].startLocation, t.presetFolder);
+    t.chooser->choose (t.presetFolder.getChildFile ("Bass 2"));
+    EXPECT_EQ (PresetEditor::markerIn (t.presetFolder.getChildFile ("Bass 2.davedade")), 0.5);
+    EXPECT_EQ (t.current().name, "Bass 2");
+}
+
+TEST (PresetFiles, SavePresetOverALinkWritesWhereItLeadsAndKeepsTheLink)
+{
+    PresetEditor t;
+    const auto real = t.writePreset (t.scratch.folder.getChildFile ("Shared/Real.davedade"), 0.25);
+    const auto link = t.presetFolder.getChildFile ("Linked.davedade");
+    ASSERT_TRUE (t.presetFolder.createDirectory());
+    ASSERT_TRUE (real.createSymbolicLink (link, false));
+
+    t.editor().loadPresetFile (link);
+    t.setMarker (0.5);
+    t.editor().savePreset (PresetMenuItemId::savePreset);
+
+    EXPECT_TRUE (link.isSymbolicLink());
+    EXPECT_EQ (link.getLinkedTarget(), real);
+    EXPECT_EQ (PresetEditor::markerIn (real), 0.5);
+    EXPECT_EQ (PresetEditor::storedNameIn (real), "Linked");
+    EXPECT_EQ (t.current().path, link.getFullPathName());
+    EXPECT_EQ (t.filesBelowScratch(), "Presets Presets/Linked.davedade Shared Shared/Real.davedade");
+    EXPECT_TRUE (t.chooser->requests.empty());
+    EXPECT_TRUE (t.dialogs.messages.isEmpty());
+}
+
 TEST (PresetFiles, SavePresetWithoutACurrentPresetOpensTheSaveAsChooser)
 {
     PresetEditor t;
@@ -252,37 +303,113 @@ TEST (PresetFiles, SaveAsNamesTheFileAsChosenWithTheExtension)
     }
 }
 
-TEST (PresetFiles, SaveAsWritesNothingAndChangesNothingWhenItCannot)
+TEST (PresetFiles, SaveAsThatCannotSaveSaysWhyAndComesBackWithTheName)
 {
     PresetEditor t;
-    const auto bass = t.writePreset (t.presetFolder.getChildFile ("Bass.davedade"), 0.25);
-    t.editor().loadPresetFile (bass);
-    t.setMarker (0.5);
+    const auto bass = t.loadEditedBass();
     const auto before = t.current();
 
-    const auto aFile = t.scratch.folder.getChildFile ("plain.txt");
-    aFile.replaceWithText ("x");
-    const auto filesWithPlain = t.filesBelowScratch();
+    const auto unmakeable = WriteFailures::folderUnderAFile (t.scratch.folder);
+    t.presetFolder.getChildFile ("Pads.davedade").createDirectory();
+    const auto files = t.filesBelowScratch();
 
-    // Dismissed; no name left (alone, blank, or once cleaned); a folder that cannot be made
-    // because a file has its name.
-    const juce::File refused[] = {
-        juce::File(),
-        t.presetFolder.getChildFile (".davedade"),
-        t.presetFolder.getChildFile ("   "),
-        t.presetFolder.getChildFile ("?*"),
-        aFile.getChildFile ("Bass"),
+    struct Case
+    {
+        juce::File chosen;
+        juce::String message; // what the user is told ("" for nothing)
     };
 
-    for (const auto& chosen : refused)
+    const auto notSaved = [] (const juce::String& name) { return "The preset \"" + name + "\" could not be saved. "; };
+    const juce::String empty = "A name needs at least one character other than blanks and \" # @ , ; : < > * ^ | ? \\ /, "
+                               "which are left out of file names.";
+    const juce::String hidden = "A name cannot start with a dot: the file would be hidden, and no menu would list it.";
+    const auto tooLong = WriteFailures::nameOfTwoByteLetters (128);
+
+    // Dismissed; no name left (alone, blank, or once cleaned); a name that would hide the file; a
+    // folder of that name; a folder that cannot be made; a name longer than the file system takes.
+    const Case cases[] = {
+        { juce::File(), {} },
+        { t.presetFolder.getChildFile (".davedade"), notSaved (".davedade") + empty },
+        { t.presetFolder.getChildFile ("   "), notSaved ("   ") + empty },
+        { t.presetFolder.getChildFile ("?*"), notSaved ("?*") + empty },
+        { t.presetFolder.getChildFile (".hidden"), notSaved (".hidden") + hidden },
+        { t.presetFolder.getChildFile ("..."), notSaved ("...") + hidden },
+        { t.presetFolder.getChildFile (".Bass.davedade"), notSaved (".Bass.davedade") + hidden },
+        { t.presetFolder.getChildFile ("Pads"), notSaved ("Pads") + "A folder named \"Pads.davedade\" is already there." },
+        { unmakeable.getChildFile ("Bass"), notSaved ("Bass") + "The folder \"" + unmakeable.getFullPathName() + "\" cannot be written to." },
+        { t.presetFolder.getChildFile (tooLong), notSaved (tooLong) + "The name is too long for the file system. Please choose a shorter one." },
+    };
+
+    for (const auto& c : cases)
     {
+        const auto what = c.chosen.getFileName();
+        t.dialogs.messages.clear();
+        t.dialogs.titles.clear();
+        t.chooser->requests.clear();
+
         t.editor().savePreset (PresetMenuItemId::savePresetAs);
-        t.chooser->choose (chosen);
-        EXPECT_EQ (t.current(), before) << chosen.getFullPathName();
-        EXPECT_EQ (t.filesBelowScratch(), filesWithPlain) << chosen.getFullPathName();
+        t.chooser->choose (c.chosen);
+        EXPECT_EQ (t.current(), before) << what;
+        EXPECT_EQ (t.filesBelowScratch(), files) << what;
+
+        if (c.message.isEmpty())
+        {
+            EXPECT_TRUE (t.dialogs.messages.isEmpty()) << what;
+            EXPECT_EQ (t.chooser->requests.size(), 1u) << what;
+            continue;
+        }
+
+        // Told why, then the chooser is back at what was chosen, to be changed.
+        ASSERT_EQ (t.dialogs.messages.size(), 1) << what;
+        EXPECT_EQ (t.dialogs.messages[0], c.message);
+        EXPECT_EQ (t.dialogs.titles[0], "Save Preset");
+        ASSERT_EQ (t.chooser->requests.size(), 2u) << what;
+        EXPECT_EQ (t.chooser->requests[1].startLocation, c.chosen) << what;
+        t.chooser->choose ({});
     }
 
     EXPECT_EQ (PresetEditor::markerIn (bass), 0.25);
+}
+
+TEST (PresetFiles, SaveAsAndRenameTakeNamesByOneRule)
+{
+    // The file name typed in the chooser, and the same name typed in the rename dialog.
+    struct Case
+    {
+        juce::String typed;
+        juce::String saved; // the preset's name
+    };
+
+    const Case cases[] = {
+        { "Lead, #2", "Lead 2" },
+        { "a:b", "ab" },
+        { "@Pad^ ", "Pad" },
+        { juce::String::repeatedString ("n", 250), juce::String::repeatedString ("n", 128) },
+        { " 128 cut then trimmed" + juce::String::repeatedString (" ", 110) + "x", "128 cut then trimmed" },
+        // A name of 255 bytes with the extension: the longest a file name may be.
+        { WriteFailures::nameOfTwoByteLetters (123), WriteFailures::nameOfTwoByteLetters (123) },
+    };
+
+    for (const auto& c : cases)
+    {
+        PresetEditor t;
+        t.setMarker (0.5);
+        t.editor().savePreset (PresetMenuItemId::savePresetAs);
+        t.chooser->choose (t.presetFolder.getChildFile ("Saved").getChildFile (c.typed));
+        const auto saved = t.presetFolder.getChildFile ("Saved/" + c.saved + ".davedade");
+        EXPECT_EQ (PresetEditor::markerIn (saved), 0.5) << c.typed;
+        EXPECT_EQ (t.current().name, c.saved) << c.typed;
+
+        const auto bass = t.writePreset (t.presetFolder.getChildFile ("Renamed/Bass.davedade"), 0.25);
+        t.editor().loadPresetFile (bass);
+        t.editor().renamePresetTo (c.typed);
+        const auto renamed = t.presetFolder.getChildFile ("Renamed/" + c.saved + ".davedade");
+        EXPECT_EQ (PresetEditor::markerIn (renamed), 0.25) << c.typed;
+        EXPECT_EQ (PresetEditor::storedNameIn (renamed), c.saved) << c.typed;
+        EXPECT_EQ (t.current().path, renamed.getFullPathName()) << c.typed;
+        EXPECT_FALSE (bass.exists()) << c.typed;
+        EXPECT_TRUE (t.dialogs.messages.isEmpty()) << c.typed << ": " << t.dialogs.messages.joinIntoString ("\n");
+    }
 }
 
 TEST (PresetFiles, SaveAsAsksBeforeTheAddedExtensionReplacesAPreset)
@@ -345,6 +472,19 @@ TEST (PresetFiles, SaveAsDefaultWritesTheFileThatNewPresetLoads)
     EXPECT_EQ (t.p().getPresetName(), "Preset Sequence");
 }
 
+TEST (PresetFiles, SaveAsDefaultThatFailsSaysWhy)
+{
+    PresetEditor t;
+    t.p().presetFolder = WriteFailures::folderUnderAFile (t.scratch.folder).getFullPathName();
+    const auto files = t.filesBelowScratch();
+
+    t.editor().menuHandler (PresetMenuItemId::saveAsDefault);
+    EXPECT_EQ (t.dialogs.titles.joinIntoString ("|"), "Save as Default");
+    EXPECT_EQ (t.dialogs.messages.joinIntoString ("|"),
+               "The default preset could not be saved. The folder \"" + t.p().presetFolder.toString() + "\" cannot be written to.");
+    EXPECT_EQ (t.filesBelowScratch(), files);
+}
+
 TEST (PresetFiles, NewPresetResetsTheScaleSectionAfterTheState)
 {
     PresetEditor t;
@@ -378,26 +518,73 @@ TEST (PresetFiles, RenameWritesTheNewFileAndThenDeletesTheOld)
     EXPECT_EQ (t.filesBelowScratch(), "Presets Presets/Bass Presets/Bass/Lead.davedade");
 }
 
-TEST (PresetFiles, RenameRefusesNamesThatAreNoFileName)
+TEST (PresetFiles, RenameThatCannotRenameSaysWhyAndAsksAgainWhenANameWouldMendIt)
 {
     PresetEditor t;
     const auto bass = t.writePreset (t.presetFolder.getChildFile ("Bass.davedade"), 0.25);
     t.editor().loadPresetFile (bass);
     const auto before = t.current();
+    t.presetFolder.getChildFile ("Pads.davedade").createDirectory();
     const auto files = t.filesBelowScratch();
 
-    for (const auto* name : { "", "   ", ".", "..", " .. ", "a/b", "../Bass", "a\\b", "a:b", "a?", "a*", "a<b", "a|b",
-                              "a\"b", "a\tb" })
-    {
-        t.editor().renamePresetTo (name);
-        EXPECT_EQ (t.current(), before) << name;
-        EXPECT_EQ (t.filesBelowScratch(), files) << name;
-    }
+    const juce::String empty = "A name needs at least one character other than blanks and \" # @ , ; : < > * ^ | ? \\ /, "
+                               "which are left out of file names.";
+    const juce::String hidden = "A name cannot start with a dot: the file would be hidden, and no menu would list it.";
+    const auto tooLong = WriteFailures::nameOfTwoByteLetters (128);
 
-    // A name the file system cannot hold: the write fails and the old file stays current.
-    t.editor().renamePresetTo (juce::String::repeatedString ("n", 300));
-    EXPECT_EQ (t.current(), before);
-    EXPECT_EQ (t.filesBelowScratch(), files);
+    struct Case
+    {
+        juce::String typed;
+        juce::String why;
+        bool asksAgain = true;
+        rlim_t sizeLimit = RLIM_INFINITY;
+    };
+
+    // No name left; a name that would hide the file (".." and "../Bass" included: "/" is taken
+    // out); control characters; a folder of that name; a name longer than the file system takes;
+    // no room on the disk, which no other name mends.
+    const Case cases[] = {
+        { "", empty },
+        { "   ", empty },
+        { "?*", empty },
+        { ".", hidden },
+        { " .. ", hidden },
+        { "../Bass", hidden },
+        { ".hidden", hidden },
+        { "...", hidden },
+        { "a\tb", "A name cannot hold control characters such as tabs or line breaks." },
+        { "Pads", "A folder named \"Pads.davedade\" is already there." },
+        { tooLong, "The name is too long for the file system. Please choose a shorter one." },
+        { "Lead", "The disk is full.", false, 1024 },
+    };
+
+    for (const auto& c : cases)
+    {
+        t.dialogs.messages.clear();
+        t.dialogs.titles.clear();
+        t.dialogs.nameRequests.clear();
+        t.dialogs.nameToType = c.typed;
+
+        {
+            const WriteFailures::ScopedFileSizeLimit limited (c.sizeLimit);
+            t.editor().menuHandler (PresetMenuItemId::rename);
+        }
+
+        EXPECT_EQ (t.current(), before) << c.typed;
+        EXPECT_EQ (t.filesBelowScratch(), files) << c.typed;
+        EXPECT_EQ (t.dialogs.titles.joinIntoString ("|"), "Rename Preset") << c.typed;
+        const auto renamed = c.typed.trim().isEmpty() ? juce::String ("renamed") : "renamed to \"" + c.typed.trim() + "\"";
+        EXPECT_EQ (t.dialogs.messages.joinIntoString ("|"), "The preset \"Bass\" could not be " + renamed + ". " + c.why) << c.typed;
+
+        // The dialog comes back holding what was typed, to be changed.
+        ASSERT_EQ (t.dialogs.nameRequests.size(), c.asksAgain ? 2u : 1u) << c.typed;
+
+        if (c.asksAgain)
+        {
+            EXPECT_EQ (t.dialogs.nameRequests[1].typedName, c.typed);
+            EXPECT_EQ (t.dialogs.nameRequests[1].currentName, "Bass");
+        }
+    }
 }
 
 TEST (PresetFiles, DeviceNamesOfWindowsAreOrdinaryElsewhereAndExplainedOnWindows)
@@ -531,6 +718,10 @@ TEST (PresetFiles, RenameNeedsAnExistingCurrentPreset)
     t.editor().renamePresetTo ("Lead");
     EXPECT_TRUE (t.dialogs.namesShown.isEmpty());
     EXPECT_FALSE (t.presetFolder.getChildFile ("Lead.davedade").exists());
+
+    // The user is told why nothing happened.
+    EXPECT_EQ (t.dialogs.messages.joinIntoString ("|"), "The preset \"Bass\" could not be renamed. Its file is no longer there.|"
+                                                        "The preset \"Bass\" could not be renamed to \"Lead\". Its file is no longer there.");
 }
 
 //==============================================================================

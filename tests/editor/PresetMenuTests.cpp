@@ -121,6 +121,44 @@ TEST (PresetMenus, ScansSkipFolderLinkLoopsAndStopAtTheirDepthLimit)
     EXPECT_EQ (deepNames.joinIntoString (" "), "L8 L7 L6 L5 L4 L3 L2 L1");
 }
 
+TEST (PresetMenus, APresetThatCannotBeReadIsToldAndNothingChanges)
+{
+    PresetEditor t;
+    const auto bass = t.loadEditedBass();
+    const auto before = t.current();
+
+    // A state cut short, an empty file, and a scale file given the preset extension; one more that
+    // goes away after the menu was built.
+    const auto full = bass.loadFileAsString();
+    t.presetFolder.getChildFile ("Cut.davedade").replaceWithText (full.substring (0, full.length() / 2));
+    t.presetFolder.getChildFile ("Empty.davedade").create();
+    t.presetFolder.getChildFile ("Scale.davedade").replaceWithText ("<?xml version=\"1.0\"?>\n<Preset sc_presetname=\"Minor\"/>");
+    t.writePreset (t.presetFolder.getChildFile ("Went.davedade"), 0.75);
+    EXPECT_EQ (describe (t.editor().buildPresetFolderMenu (t.presetFolder.getFullPathName(), before.path)),
+               "1:Bass* 2:Cut 3:Empty 4:Scale 5:Went");
+    t.presetFolder.getChildFile ("Went.davedade").deleteFile();
+
+    const juce::String unreadable = "could not be opened. The file cannot be read as a preset: it is empty, damaged or of another kind.";
+
+    for (int item = 2; item <= 5; ++item)
+        t.editor().menuHandler (item);
+
+    EXPECT_EQ (t.current(), before);
+    EXPECT_EQ (t.dialogs.titles.joinIntoString ("|"), "Open Preset|Open Preset|Open Preset|Open Preset");
+    EXPECT_EQ (t.dialogs.messages.joinIntoString ("\n"), "The preset \"Cut\" " + unreadable + "\nThe preset \"Empty\" " + unreadable
+                                                             + "\nThe preset \"Scale\" " + unreadable
+                                                             + "\nThe preset \"Went\" could not be opened. Its file is no longer there.");
+
+    // The same from "Open preset"; a dismissed chooser says nothing.
+    t.editor().menuHandler (PresetMenuItemId::openPreset);
+    t.chooser->choose (t.presetFolder.getChildFile ("Empty.davedade"));
+    t.editor().menuHandler (PresetMenuItemId::openPreset);
+    t.chooser->choose ({});
+    EXPECT_EQ (t.dialogs.messages.size(), 5);
+    EXPECT_EQ (t.dialogs.messages[4], "The preset \"Empty\" " + unreadable);
+    EXPECT_EQ (t.current(), before);
+}
+
 //==============================================================================
 TEST (PresetMenus, AdjacentIndexFollowsTheNavigationArithmetic)
 {
@@ -287,5 +325,8 @@ TEST (PresetMenus, NavigationStepsOverFilesThatCannotBeLoaded)
             EXPECT_EQ (t.current().path, fileOf (c.expected).getFullPathName()) << what;
             EXPECT_EQ (t.current().marker, markerOf (c.expected)) << what;
         }
+
+        // Stepping over is no failure to tell of.
+        EXPECT_TRUE (t.dialogs.messages.isEmpty()) << what;
     }
 }

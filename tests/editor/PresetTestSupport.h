@@ -71,7 +71,9 @@ namespace PresetTest
     };
 
     /** Answers questions and name requests at once, as scripted, and records them; messages are
-        recorded and closed at once. */
+        recorded and closed at once. A name dialog that comes back while the answer to the last one
+        is handled (after a message that said why the name was not taken) is left unanswered, as a
+        user would cancel it. */
     struct ScriptedDialogs
     {
         bool confirmAnswer = false;
@@ -79,6 +81,8 @@ namespace PresetTest
         juce::StringArray namesShown;
         std::vector<PlatformSeams::NameRequest> nameRequests;
         juce::String nameToType;
+        bool answeringName = false;
+        juce::StringArray titles;
         juce::StringArray messages;
     };
 
@@ -109,12 +113,20 @@ namespace PresetTest
                                                            std::function<void (const juce::String&)> onName) {
                 dialogs.namesShown.add (request.currentName);
                 dialogs.nameRequests.push_back (request);
+
+                if (dialogs.answeringName)
+                    return;
+
+                const juce::ScopedValueSetter<bool> answering (dialogs.answeringName, true);
                 onName (dialogs.nameToType);
             };
 
-            editor().platformServices.tell = [this] (const juce::String&, const juce::String& message, std::function<void()> onClosed) {
+            editor().platformServices.tell = [this] (const juce::String& title, const juce::String& message, std::function<void()> onClosed) {
+                dialogs.titles.add (title);
                 dialogs.messages.add (message);
-                onClosed();
+
+                if (onClosed != nullptr)
+                    onClosed();
             };
         }
 
@@ -133,6 +145,16 @@ namespace PresetTest
             EXPECT_TRUE (p().writeStateFile (file, storedName.isEmpty() ? file.getFileNameWithoutExtension() : storedName));
             setMarker (live);
             return file;
+        }
+
+        /** "Bass" in the preset folder (marker 0.25) loaded as the current preset, then edited
+            (marker 0.5). */
+        juce::File loadEditedBass()
+        {
+            const auto bass = writePreset (presetFolder.getChildFile ("Bass.davedade"), 0.25);
+            editor().loadPresetFile (bass);
+            setMarker (0.5);
+            return bass;
         }
 
         /** The marker a preset file holds (-1 when it has none or is not a state). */

@@ -1,6 +1,7 @@
 #include "EditorTestSupport.h"
 #include "FakeXdgOpen.h"
 #include "ScaleTestSupport.h"
+#include "harness/WriteFailures.h"
 
 #include "editor/RenameWindow.h"
 
@@ -153,20 +154,84 @@ TEST (ScaleMenu, SaveAsNamesTheFileInTheChosenFolderWithTheExtension)
         EXPECT_TRUE (attributesOf (c.written).startsWith ("sc_presetname=" + juce::String (c.shown) + " root=2 "));
     }
 
-    // Nothing is written, and nothing shown changes, for a dismissed chooser, an empty name or a
-    // target that cannot be written.
+    // Nothing is written, and nothing shown changes, for a dismissed chooser, a name no file can
+    // have or a target that cannot be written; but for the dismissed chooser the user is told why,
+    // and the dialog comes back at what was chosen.
     const auto before = t.panel().currentScaleFile;
-    const auto blocker = t.userFile ("Blocker");
-    ASSERT_TRUE (blocker.replaceWithText ("a file where a folder would be"));
+    const auto unmakeable = WriteFailures::folderUnderAFile (t.scratch.folder);
+    const auto files = t.scratch.folder.findChildFiles (juce::File::findFilesAndDirectories, true, "*");
+    const auto notSaved = [] (const juce::String& name) { return "The scale \"" + name + "\" could not be saved. "; };
+    const juce::String empty = "A name needs at least one character other than blanks and \" # @ , ; : < > * ^ | ? \\ /, "
+                               "which are left out of file names.";
+    const juce::String hidden = "A name cannot start with a dot: the file would be hidden, and no menu would list it.";
+    const auto tooLong = WriteFailures::nameOfTwoByteLetters (128);
 
-    for (const auto& chosen : { juce::File(), t.userFile ("#"), t.userFile (".varnexscl"), blocker.getChildFile ("x.varnexscl") })
+    const std::pair<juce::File, juce::String> refused[] = {
+        { juce::File(), {} },
+        { t.userFile ("#"), notSaved ("#") + empty },
+        { t.userFile (".varnexscl"), notSaved (".varnexscl") + empty },
+        { t.userFile (".hidden"), notSaved (".hidden") + hidden },
+        { t.userFile ("..."), notSaved ("...") + hidden },
+        { unmakeable.getChildFile ("x.varnexscl"), notSaved ("x") + "The folder \"" + unmakeable.getFullPathName() + "\" cannot be written to." },
+        { t.scaleFolder().getChildFile (tooLong), notSaved (tooLong) + "The name is too long for the file system. Please choose a shorter one." },
+    };
+
+    for (const auto& [chosen, message] : refused)
     {
+        t.dialogs.messages.clear();
+        t.dialogs.titles.clear();
+        const auto requests = t.chooser->requests.size();
+
         t.saveAs (chosen);
         EXPECT_EQ (t.panel().currentScaleFile, before) << chosen.getFullPathName();
         EXPECT_EQ (t.panel().presetButton.getButtonText(), "Kept Folder");
+        EXPECT_TRUE (t.scratch.folder.findChildFiles (juce::File::findFilesAndDirectories, true, "*") == files) << chosen.getFullPathName();
+
+        if (message.isEmpty())
+        {
+            EXPECT_TRUE (t.dialogs.messages.isEmpty());
+            continue;
+        }
+
+        EXPECT_EQ (t.dialogs.messages.joinIntoString ("|"), message);
+        EXPECT_EQ (t.dialogs.titles.joinIntoString ("|"), "Save Scale");
+        ASSERT_EQ (t.chooser->requests.size(), requests + 2) << chosen.getFullPathName();
+        EXPECT_EQ (t.chooser->requests.back().startLocation, chosen);
+        t.chooser->choose ({});
+    }
+}
+
+TEST (ScaleMenu, SaveScaleThatFailsSaysWhyThenOffersTheChooser)
+{
+    MajorOnD t;
+    const auto mine = writeScaleFile (t.userFile ("Mine.varnexscl"), { { "Z_e2", "0" } });
+    const auto original = bytesOf (mine);
+    t.panel().rescanUserScales();
+    t.panel().scalePresetMenuHandler (ScaleType1Panel::firstUserScaleId + 0);
+    t.panel().rootCombo.setSelectedId (5, juce::sendNotificationSync);
+
+    // "Overwrite" with no room on the disk.
+    t.panel().menuHandler (ScaleType1Panel::saveScaleId);
+
+    {
+        const WriteFailures::ScopedFileSizeLimit limited (64);
+        t.answerMenu (ScaleType1Panel::overwriteId);
     }
 
-    EXPECT_FALSE (blocker.getChildFile ("x.varnexscl").exists());
+    EXPECT_TRUE (bytesOf (mine) == original);
+    EXPECT_EQ (t.dialogs.titles.joinIntoString ("|"), "Save Scale");
+    EXPECT_EQ (t.dialogs.messages.joinIntoString ("|"), "The scale \"Mine\" could not be saved. The disk is full.");
+    ASSERT_EQ (t.chooser->requests.size(), 1u);
+    EXPECT_EQ (t.chooser->requests[0].startLocation, t.scaleFolder());
+    t.chooser->choose ({});
+
+    // A scale folder that cannot be made: no chooser, and the user is told.
+    t.p().userScaleFolder = WriteFailures::folderUnderAFile (t.scratch.folder).getFullPathName();
+    t.panel().rescanUserScales();
+    t.panel().menuHandler (ScaleType1Panel::saveScaleAsId);
+    EXPECT_EQ (t.chooser->requests.size(), 1u);
+    ASSERT_EQ (t.dialogs.messages.size(), 2);
+    EXPECT_EQ (t.dialogs.messages[1], "The scale folder \"" + t.p().userScaleFolder + "\" cannot be made.");
 }
 
 TEST (ScaleMenu, SaveAsAsksBeforeTheAddedExtensionReplacesAScale)
@@ -360,15 +425,38 @@ TEST (ScaleMenu, RenameNeverLosesTheOnlyCopyNorReplacesAnotherScaleUnasked)
     EXPECT_EQ (text (*ScaleFile::readOffsets (only)), "0 1 3 4 5 6 7 8 9 10 11");
     EXPECT_TRUE (attributesOf (only).endsWith ("pname=Only"));
 
-    // Names that are no file name of this folder change nothing.
-    for (const auto* typed : { "", "   ", ".", "..", "../Escaped", "a/b", "a\\b", "a:b", "q?" })
+    // Names no file can have change nothing; the user is told why, and the dialog comes back
+    // with what was typed. ("/" is taken out of a name, so "../Escaped" would hide the file.)
+    for (const auto* typed : { "", "   ", "#?", ".", "..", "../Escaped", ".hidden", "a\tb" })
     {
+        t.dialogs.messages.clear();
+        t.dialogs.nameRequests.clear();
         rename ("Only", typed);
         EXPECT_TRUE (only.existsAsFile()) << typed;
+        EXPECT_EQ (t.dialogs.messages.size(), 1) << typed;
+        EXPECT_TRUE (t.dialogs.messages[0].startsWith ("The scale \"Only\" could not be renamed")) << t.dialogs.messages[0];
+        ASSERT_EQ (t.dialogs.nameRequests.size(), 2u) << typed;
+        EXPECT_EQ (t.dialogs.nameRequests[1].typedName, typed);
     }
 
     EXPECT_EQ (t.scaleFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 2);
     EXPECT_FALSE (t.scaleFolder().getParentDirectory().getChildFile ("Escaped.varnexscl").exists());
+
+    // A name longer than the file system takes: told, and asked again.
+    t.dialogs.messages.clear();
+    t.dialogs.nameRequests.clear();
+    rename ("Only", WriteFailures::nameOfTwoByteLetters (128));
+    EXPECT_TRUE (only.existsAsFile());
+    EXPECT_EQ (t.dialogs.messages.joinIntoString ("|"), "The scale \"Only\" could not be renamed to \"" + WriteFailures::nameOfTwoByteLetters (128)
+                                                            + "\". The name is too long for the file system. Please choose a shorter one.");
+    EXPECT_EQ (t.dialogs.nameRequests.size(), 2u);
+
+    // The name by the rule of "Save Scale as...": "Only, #1" is "Only 1".
+    rename ("Only", "Only, #1");
+    EXPECT_TRUE (t.userFile ("Only 1.varnexscl").existsAsFile());
+    EXPECT_FALSE (only.exists());
+    rename ("Only 1", "Only");
+    ASSERT_TRUE (only.existsAsFile());
 
     // Another scale's name: asked first; declined, both stay as they are.
     const auto otherBytes = bytesOf (other);
@@ -393,12 +481,25 @@ TEST (ScaleMenu, RenameNeverLosesTheOnlyCopyNorReplacesAnotherScaleUnasked)
     EXPECT_EQ (t.listed(), "OTHER");
     EXPECT_EQ (t.panel().currentScaleFile, upper.getFullPathName());
 
-    // A name that is no user scale's, or a file that went away, opens no dialog.
+    // A name that is no user scale's, or a file that went away, opens no dialog; the user is told
+    // of the file.
     const auto asked = t.dialogs.namesShown.size();
+    t.dialogs.messages.clear();
     rename ("Major", "X");
     upper.deleteFile();
     rename ("OTHER", "X");
     EXPECT_EQ (t.dialogs.namesShown.size(), asked);
+    EXPECT_EQ (t.dialogs.messages.joinIntoString ("|"), "The scale \"OTHER\" could not be renamed. Its file is no longer there.");
+
+    // A file that can no longer be read once it was listed: told, and nothing written.
+    const auto listedThenEmptied = writeScaleFile (t.userFile ("Emptied.varnexscl"), { { "Z_e2", "0" } });
+    t.panel().rescanUserScales();
+    ASSERT_TRUE (listedThenEmptied.replaceWithText (""));
+    t.dialogs.messages.clear();
+    rename ("Emptied", "Y");
+    EXPECT_EQ (t.dialogs.messages.joinIntoString ("|"), "The scale \"Emptied\" could not be renamed to \"Y\". Its file cannot be read.");
+    EXPECT_FALSE (t.userFile ("Y.varnexscl").exists());
+    EXPECT_TRUE (listedThenEmptied.existsAsFile());
 }
 
 TEST (ScaleMenu, DeviceNamesOfWindowsAreOrdinaryElsewhereAndExplainedOnWindows)

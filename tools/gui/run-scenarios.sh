@@ -93,15 +93,28 @@ place_presets() {
 
 # host ARGS... : one run of vure-host as a new user would start it (no settings, no default
 # state, only the scenario's presets), standard output and errors to the files in $out and $err.
+# With "as-user" it runs as that user, who owns the home; with "read-only-presets" the preset
+# folder and everything in it is read-only.
 host() {
     if [ "$platform" = linux ]; then
         local home="$run_dir/home"
+        local -a switch=()
         rm -rf "$home"
         mkdir -p "$home/.config" "$home/.local/share"
         place_presets "$home/Documents"
         mkdir -p "$run_dir/tmp"
-        env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" TMPDIR="$run_dir/tmp" \
-            timeout --kill-after=10 "$linux_time_limit" "$linux_host" --plugin "$linux_plugin" "$@" > "$out" 2> "$err"
+        if [ -n "$as_user" ]; then
+            chown -R "$as_user:$as_group" "$home" "$run_dir/tmp"
+            switch=(setpriv --reuid="$as_user" --regid="$as_group" --clear-groups)
+        fi
+        if [ "$read_only_presets" = 1 ] && [ -d "$(preset_folder_of_run)" ]; then
+            chmod -R a-w "$(preset_folder_of_run)"
+        fi
+        (
+            [ -z "$as_user" ] || cd "$run_dir"
+            env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" TMPDIR="$run_dir/tmp" \
+                timeout --kill-after=10 "$linux_time_limit" "${switch[@]}" "$run_host" --plugin "$run_plugin" "$@"
+        ) > "$out" 2> "$err"
     else
         "$root/tools/windows/wine.sh" "$display_prefix" --fresh-user
         place_presets "$display_prefix/drive_c/users/$(id -un)/Documents"
@@ -157,7 +170,7 @@ check() {
 }
 
 screenshot_file() {
-    printf '%s/%s/%s-%s.png\n' "$screenshots" "$platform" "$scenario_name" "$1"
+    printf '%s/%s/%s-%s.png\n' "$shots_root" "$platform" "$scenario_name" "$1"
 }
 
 # The hex colour "RRGGBB" of one pixel.
@@ -367,6 +380,12 @@ check_expectation() {
             [ -f "$run_dir/preset-folder/$*" ] \
                 || fail "the preset folder holds no file \"$*\" after the actions (it holds: $(cd "$run_dir/preset-folder" 2> /dev/null && find . -type f | sed 's|^\./||' | tr '\n' ' '))"
             ;;
+        expect-preset-files)
+            # Every file in the preset folder after the actions, hidden ones included, sorted.
+            local held
+            held="$(cd "$run_dir/preset-folder" 2> /dev/null && find . -type f | sed 's|^\./||' | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')"
+            [ "$held" = "$*" ] || fail "the preset folder holds \"$held\" after the actions, expected \"$*\""
+            ;;
         expect-platforms-alike)
             # The Windows picture against the Linux one of the same moment (checked on the Windows
             # run, when both platforms run).
@@ -384,8 +403,59 @@ check_expectation() {
     esac
 }
 
+# --- Running as another user -------------------------------------------------------------------
+# why_not_as_user USER : why the host cannot run as USER here; nothing when it can.
+why_not_as_user() {
+    if ! command -v setpriv > /dev/null; then
+        echo "setpriv is missing"
+    elif ! id -u "$1" > /dev/null 2>&1; then
+        echo "there is no user $1"
+    elif ! setpriv --reuid="$1" --regid="$(id -g "$1")" --clear-groups true 2> /dev/null; then
+        echo "this runner cannot switch to user $1 (that needs root)"
+    fi
+}
+
+# stage_for_user : the run's files in a folder of its own that the user can reach, whatever the
+# permissions of the build folder and its parents: copies of the host, the plug-in and the start
+# state, and the run's folder and pictures, owned by the user. keep_staged_run brings them back.
+# In /tmp itself, which every user can reach (a TMPDIR of the runner's may be private). False
+# when the user still cannot run the host there.
+stage_for_user() {
+    staging="$(mktemp -d /tmp/vure-as-user.XXXXXX)"
+    chmod 755 "$staging"
+    mkdir -p "$staging/bin" "$staging/run" "$staging/screenshots/$platform"
+    cp "$linux_host" "$staging/bin/vure-host"
+    cp "$linux_plugin" "$staging/bin/Varnex Vure.so"
+    if [ -n "$state" ]; then
+        cp "$state" "$staging/bin/start-state"
+        state="$staging/bin/start-state"
+    fi
+    chmod -R a+rX "$staging/bin"
+    chown -R "$as_user:$as_group" "$staging/run" "$staging/screenshots"
+    run_host="$staging/bin/vure-host"
+    run_plugin="$staging/bin/Varnex Vure.so"
+    run_dir="$staging/run"
+    shots_root="$staging/screenshots"
+    setpriv --reuid="$as_user" --regid="$as_group" --clear-groups test -x "$run_host" -a -r "$run_plugin" -a -w "$run_dir"
+}
+
+keep_staged_run() {
+    [ -n "$staging" ] || return 0
+    rm -rf "${work:?}/$platform/$scenario_name"
+    cp -R "$staging/run" "$work/$platform/$scenario_name"
+    find "$staging/screenshots/$platform" -name '*.png' -exec cp {} "$screenshots/$platform/" \;
+    rm -rf "$staging"
+    staging=""
+}
+
 # --- One scenario on one platform ---------------------------------------------------------------
 run_scenario() {
+    staging=""
+    run_scenario_steps "$@"
+    keep_staged_run
+}
+
+run_scenario_steps() {
     local file="$1"
     local folder
     folder="$(cd "$(dirname "$file")" && pwd)"
@@ -393,9 +463,15 @@ run_scenario() {
     scenario_failed=0
 
     local state="" presets="" pending="" canvas=1205 bars=2 bpm=120 timesig=4/4 rate=48000 block=512
-    local scenario_platforms="linux windows" keyword rest line
+    local scenario_platforms="linux windows" keyword rest line name
     local -a params=() actions=() expectations=() shots=()
     roll=0
+    as_user=""
+    as_group=""
+    read_only_presets=0
+    run_host="${linux_host:-}"
+    run_plugin="${linux_plugin:-}"
+    shots_root="$screenshots"
 
     while IFS= read -r line || [ -n "$line" ]; do
         line="${line%%#*}"
@@ -419,11 +495,12 @@ run_scenario() {
             rate) rate="$rest" ;;
             block) block="$rest" ;;
             roll) roll=1 ;;
+            as-user) as_user="$rest" ;;
+            read-only-presets) read_only_presets=1 ;;
             screenshot)
-                local name="${rest%@*}" at=""
-                [ "$name" = "$rest" ] || at="@${rest##*@}"
-                shots+=("$name")
-                actions+=(--screenshot "$(host_path "$(screenshot_file "$name")")$at")
+                # The picture's path is known once the run's folders are (below).
+                shots+=("${rest%@*}")
+                actions+=(--screenshot "$rest")
                 ;;
             wait | move | move-by | press | release | right-press | right-release | click | right-click | \
                 quick-click | quick-right-click | double-click | drag | right-drag | drag-by | right-drag-by | \
@@ -448,6 +525,22 @@ run_scenario() {
         skipped=$((skipped + 1))
         return
     fi
+    if [ -n "$as_user" ]; then
+        if [ "$platform" != linux ]; then
+            fail "as-user is for the Linux runs only (platforms linux)"
+            return
+        fi
+        local why_not
+        why_not="$(why_not_as_user "$as_user")"
+        if [ -n "$why_not" ]; then
+            # Not run, so not passed either: counted apart.
+            echo "  SKIP (as-user $as_user: $why_not)"
+            skipped_unrunnable=$((skipped_unrunnable + 1))
+            unrunnable+=("$platform/$scenario_name: as-user $as_user: $why_not")
+            return
+        fi
+        as_group="$(id -g "$as_user")"
+    fi
 
     local started=$SECONDS
     run_dir="$work/$platform/$scenario_name"
@@ -456,8 +549,23 @@ run_scenario() {
     # Only this scenario's own pictures: a pattern would also take those of a scenario whose name
     # starts with this one's (preset-next and preset-next-broken).
     for name in "${shots[@]}"; do rm -f "$(screenshot_file "$name")"; done
+    if [ -n "$as_user" ] && ! stage_for_user; then
+        fail "user $as_user cannot reach the run's folder $staging"
+        return
+    fi
     out="$run_dir/out.txt"
     err="$run_dir/err.txt"
+
+    # Each action is a pair: the screenshots' now get their paths.
+    local i spec at
+    for ((i = 0; i < ${#actions[@]}; i += 2)); do
+        [ "${actions[i]}" = --screenshot ] || continue
+        spec="${actions[i + 1]}"
+        name="${spec%@*}"
+        at=""
+        [ "$name" = "$spec" ] || at="@${spec##*@}"
+        actions[i + 1]="$(host_path "$(screenshot_file "$name")")$at"
+    done
 
     local start=() play=(--bpm "$bpm" --timesig "$timesig" --rate "$rate" --block "$block" --bars "$bars")
     if [ -n "$state" ]; then start=(--state "$(host_path "$state")"); fi
@@ -529,7 +637,7 @@ run_scenario() {
     if [ "$scenario_failed" = 0 ]; then
         echo "  PASS in $((SECONDS - started)) s ($(wc -l < "$run_dir/saved.midi") events played; screenshots: ${shots[*]:-none})"
     else
-        echo "  the run's files are in $run_dir; the host said:"
+        echo "  the run's files are in $work/$platform/$scenario_name; the host said:"
         sed 's/^/    /' "$run_dir/editor.log" | tail -n 20
     fi
 }
@@ -565,6 +673,8 @@ wait_for_linux_run() {
 }
 
 skipped=0
+skipped_unrunnable=0
+unrunnable=()
 if [ -n "$linux_display" ] && [ ${#platforms[@]} -eq 2 ]; then
     # Two displays: the Linux runs in the background, their output kept and shown after the
     # Windows runs (which take longer); their counts and failures come back through a file.
@@ -573,7 +683,8 @@ if [ -n "$linux_display" ] && [ ${#platforms[@]} -eq 2 ]; then
         export DISPLAY="$linux_display"
         run_platform linux
         {
-            echo "$checks $skipped"
+            echo "$checks $skipped $skipped_unrunnable"
+            if [ ${#unrunnable[@]} -ne 0 ]; then printf 'SKIP %s\n' "${unrunnable[@]}"; fi
             if [ ${#failures[@]} -ne 0 ]; then printf '%s\n' "${failures[@]}"; fi
         } > "$work/linux.summary"
     ) > "$work/linux.log" 2>&1 &
@@ -583,10 +694,16 @@ if [ -n "$linux_display" ] && [ ${#platforms[@]} -eq 2 ]; then
     echo "---- the Linux runs, made at the same time on a display of their own:"
     cat "$work/linux.log"
     if [ -s "$work/linux.summary" ]; then
-        read -r linux_checks linux_skipped < "$work/linux.summary"
+        read -r linux_checks linux_skipped linux_unrunnable < "$work/linux.summary"
         checks=$((checks + linux_checks))
         skipped=$((skipped + linux_skipped))
-        while IFS= read -r failure; do failures+=("$failure"); done < <(tail -n +2 "$work/linux.summary")
+        skipped_unrunnable=$((skipped_unrunnable + linux_unrunnable))
+        while IFS= read -r line; do
+            case "$line" in
+                "SKIP "*) unrunnable+=("${line#SKIP }") ;;
+                *) failures+=("$line") ;;
+            esac
+        done < <(tail -n +2 "$work/linux.summary")
     else
         failures+=("linux: the runs ended without their summary")
     fi
@@ -597,8 +714,16 @@ else
 fi
 
 echo "${#platforms[@]} platforms, ${#scenarios[@]} scenarios ($skipped runs skipped as pending), $checks checks; screenshots in $screenshots"
+# A run that could not be made here (no such user, no way to switch to it) passed nothing.
+if [ ${#unrunnable[@]} -ne 0 ]; then
+    printf 'SKIPPED, NOT RUN: %s\n' "${unrunnable[@]}"
+fi
 if [ ${#failures[@]} -ne 0 ]; then
     printf 'FAIL: %s\n' "${failures[@]}"
     exit 1
 fi
-echo "All GUI scenarios passed."
+if [ "$skipped_unrunnable" -ne 0 ]; then
+    echo "The GUI scenarios that ran passed; $skipped_unrunnable runs were skipped, not run (above)."
+else
+    echo "All GUI scenarios passed."
+fi

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+/** Ways to make a write fail that hold for every user, root included (root ignores permissions,
+    and tests may run as root). */
+namespace WriteFailures
+{
+    /** A folder that cannot be made: its parent is a regular file, made here inside scratch. */
+    inline juce::File folderUnderAFile (const juce::File& scratch)
+    {
+        const auto file = scratch.getChildFile ("a plain file");
+        file.replaceWithText ("where a folder would be");
+        return file.getChildFile ("Folder");
+    }
+
+    /** A name of the given number of "é", each two bytes in UTF-8: 128 of them (the most a name
+        keeps) make 256 bytes, one more than a file name may have on the usual file systems. */
+    inline juce::String nameOfTwoByteLetters (int letters)
+    {
+        return juce::String::repeatedString (juce::String (juce::CharPointer_UTF8 ("\xc3\xa9")), letters);
+    }
+
+    /** While it lives, no file of this process grows past the limit, as a full disk would stop a
+        write (the signal such a write raises is ignored meanwhile). */
+    class ScopedFileSizeLimit
+    {
+    public:
+        explicit ScopedFileSizeLimit (rlim_t limit)
+        {
+            getrlimit (RLIMIT_FSIZE, &before);
+            oldHandler = std::signal (SIGXFSZ, SIG_IGN);
+
+            auto limited = before;
+            limited.rlim_cur = limit;
+            setrlimit (RLIMIT_FSIZE, &limited);
+        }
+
+        ~ScopedFileSizeLimit()
+        {
+            setrlimit (RLIMIT_FSIZE, &before);
+            std::signal (SIGXFSZ, oldHandler);
+        }
+
+    private:
+        rlimit before {};
+        void (*oldHandler) (int) = nullptr;
+
+        JUCE_DECLARE_NON_COPYABLE (ScopedFileSizeLimit)
+    };
+}
