@@ -1,6 +1,7 @@
 #include "VoCLAF_Base.h"
 
 #include "MirkSeq_ColorTheme.h"
+#include "OpenMenus.h"
 #include "StoredPaths.h"
 #include "VureAssets.h"
 
@@ -203,6 +204,20 @@ void VoCLAF_Base::getIdealPopupMenuItemSize (const juce::String& text, bool isSe
 
     idealHeight = menuItemHeight;
     idealWidth = juce::jmin (menuMaxItemWidth, (int) std::ceil (font.getStringWidthFloat (text)) + 70);
+}
+
+juce::Component* VoCLAF_Base::getParentComponentForMenuOptions (const juce::PopupMenu::Options& options)
+{
+    // The framework asks this first as it makes a menu window, and hands the window to
+    // preparePopupMenuWindow last.
+    OpenMenus::windowBeingMadeFor (options.getTargetComponent());
+    return juce::LookAndFeel_V4::getParentComponentForMenuOptions (options);
+}
+
+void VoCLAF_Base::preparePopupMenuWindow (juce::Component& window)
+{
+    juce::LookAndFeel_V4::preparePopupMenuWindow (window);
+    OpenMenus::windowMade (window);
 }
 
 juce::Label* VoCLAF_Base::createComboBoxTextBox (juce::ComboBox&)

@@ -71,6 +71,11 @@ public:
     void getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int standardMenuItemHeight,
                                     int& idealWidth, int& idealHeight) override;
 
+    /** Every menu window a look makes is entered in OpenMenus with the component it is for, so
+        that the editor that opened it can dismiss it as it goes. */
+    juce::Component* getParentComponentForMenuOptions (const juce::PopupMenu::Options&) override;
+    void preparePopupMenuWindow (juce::Component& window) override;
+
     juce::Label* createComboBoxTextBox (juce::ComboBox&) override;
 
     void drawCornerResizer (juce::Graphics&, int w, int h, bool isMouseOver, bool isMouseDragging) override;
