@@ -176,11 +176,11 @@ namespace
     constexpr int velocityMenuButtonX = 1173, velocityMenuButtonY = 271;
     constexpr int laneMenuCardX = 1000, laneMenuCardY = 250; // beside the button while the menu is open
     constexpr std::uint32_t cardColour = 0x40434a;
-    constexpr std::uint32_t canvasColour = 0x27282c; // where the card is while the menu is closed
-    constexpr int randomizeX = 1046, randomizeY = 138;   // the lane menu's Randomize button
-    constexpr int questionX = 700, questionY = 300;      // the replace question's card
+    constexpr std::uint32_t canvasColour = 0x27282c;   // where the card is while the menu is closed
+    constexpr int randomizeX = 1046, randomizeY = 138; // the lane menu's Randomize button
+    constexpr int questionX = 700, questionY = 300;    // the replace question's card
     constexpr std::uint32_t questionColour = 0x263238;
-    constexpr int replaceX = 554, replaceY = 348;        // its "Replace" button
+    constexpr int replaceX = 554, replaceY = 348; // its "Replace" button
 
     std::string readFile (const fs::path& path)
     {
