@@ -4,6 +4,7 @@
 #include "OpenMenus.h"
 #include "StoredPaths.h"
 #include "VureAssets.h"
+#include "core/HostIdentity.h"
 
 namespace
 {
@@ -231,25 +232,10 @@ void VoCLAF_Base::drawCornerResizer (juce::Graphics&, int, int, bool, bool) {}
 
 std::unique_ptr<juce::DropShadower> VoCLAF_Base::createDropShadowerForComponent (juce::Component& component)
 {
-    if (isRunningUnderWine())
+    if (HostIdentity::isRunningUnderWine())
         return nullptr;
 
     return juce::LookAndFeel_V4::createDropShadowerForComponent (component);
-}
-
-bool VoCLAF_Base::isRunningUnderWine()
-{
-#if JUCE_WINDOWS
-    // Wine's own system library has an export that Windows' lacks.
-    static const bool underWine = [] {
-        juce::DynamicLibrary ntdll ("ntdll.dll");
-        return ntdll.getFunction ("wine_get_version") != nullptr;
-    }();
-
-    return underWine;
-#else
-    return false;
-#endif
 }
 
 void VoCLAF_Base::drawCallOutBoxBackground (juce::CallOutBox& box, juce::Graphics& g, const juce::Path& outline,

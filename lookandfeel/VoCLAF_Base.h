@@ -84,9 +84,6 @@ public:
         shadow's see-through pixels black: a black frame around every menu. */
     std::unique_ptr<juce::DropShadower> createDropShadowerForComponent (juce::Component&) override;
 
-    /** True when this Windows build runs under wine rather than on Windows. */
-    static bool isRunningUnderWine();
-
     void drawCallOutBoxBackground (juce::CallOutBox&, juce::Graphics&, const juce::Path&, juce::Image&) override;
     int getCallOutBoxBorderSize (const juce::CallOutBox&) override;
     float getCallOutBoxCornerSize (const juce::CallOutBox&) override;
