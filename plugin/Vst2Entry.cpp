@@ -136,7 +136,8 @@ namespace
         the host. Here only this editor goes, at once. Its dialogs, its lane menu and its choosers
         are its own components and go with it; its menus, which are windows of their own, it
         dismisses as it goes (MirkSeqAudioProcessorEditor's destructor). Another instance's
-        pop-ups stay open and keep working.
+        pop-ups stay open and keep working. (The client's opening of an editor and its deletion
+        of the plug-in still dismiss every menu of the process on their way: its own code.)
 
         An edit made just before the close is still waiting for its notice to the host (edits in
         quick succession share one): on a close the host hears of it now, as a host that deletes
@@ -177,6 +178,15 @@ namespace
                 host (effect, Vst2::audioMasterUpdateDisplay, 0, 0, nullptr, 0);
     }
 
+    bool canDeleteEditorOnThisThread()
+    {
+#if JUCE_LINUX || JUCE_BSD
+        return true; // the call makes the host's thread the message thread
+#else
+        return MessageManager::getInstance()->isThisTheMessageThread();
+#endif
+    }
+
     Vst2::VstIntPtr dispatcher (Vst2::AEffect* effect, Vst2::VstInt32 opcode, Vst2::VstInt32 index, Vst2::VstIntPtr value, void* ptr, float opt)
     {
         switch (opcode)
@@ -200,7 +210,10 @@ namespace
                 return 0;
 
             case Vst2::effClose:
-                if (setEditorOpen (effect, false))
+                // A host that deletes the plug-in with its editor open: the editor goes first, as
+                // on a close. (On Windows only on the message thread, as the client does it; from
+                // another thread the client deletes it with the plug-in.)
+                if (setEditorOpen (effect, false) && canDeleteEditorOnThisThread())
                     deleteEditorAtOnce (effect, PendingNotice::drop);
 
                 break;
