@@ -176,7 +176,7 @@ namespace
     constexpr int velocityMenuButtonX = 1173, velocityMenuButtonY = 271;
     constexpr int laneMenuCardX = 1000, laneMenuCardY = 250; // beside the button while the menu is open
     constexpr std::uint32_t cardColour = 0x40434a;
-    constexpr std::uint32_t canvasColour = 0x27282c;   // where the card is while the menu is closed
+    constexpr std::uint32_t canvasColour = 0x27282c;   // the rows' background
     constexpr int randomizeX = 1046, randomizeY = 138; // the lane menu's Randomize button
     constexpr int questionX = 700, questionY = 300;    // the replace question's card
     constexpr std::uint32_t questionColour = 0x263238;
@@ -215,10 +215,11 @@ TEST (TwoEditorsInWindows, ClosingOneLeavesTheOthersLaneMenuOpenAndWorking)
     EditorInWindow::pumpFor ({ &b }, 300);
     EXPECT_NE (b.host.getChunk(), before) << "B's Randomize button did nothing";
 
-    // The menu is still B's to dismiss, by a click outside it.
+    // The menu is still B's to dismiss, by a click outside it. (Where its Randomize button was, the
+    // hold row shows again: the velocity bars under the rest of the card have changed.)
     b.click (600, 157);
     EditorInWindow::pumpFor ({ &b }, 600);
-    EXPECT_TRUE (b.shows (laneMenuCardX, laneMenuCardY, canvasColour));
+    EXPECT_TRUE (b.shows (randomizeX, randomizeY, canvasColour, 2)) << "B's lane menu did not close";
 }
 
 // Instance A's editor is closed while instance B asks whether to replace a preset: B's question
