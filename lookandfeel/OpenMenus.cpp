@@ -76,15 +76,4 @@ namespace OpenMenus
 
         forgetClosed();
     }
-
-    int countShownFrom (juce::Component& owner)
-    {
-        int shown = 0;
-
-        for (const auto& menu : openMenus())
-            if (menu.window != nullptr && menu.window->isVisible() && isWithin (owner, menu.target.getComponent()))
-                ++shown;
-
-        return shown;
-    }
 }

@@ -23,8 +23,4 @@ namespace OpenMenus
         too: each disappears, and its callback gets 0 as for a menu the user dismissed. Other menus
         stay open. */
     void dismissThoseOpenedFrom (juce::Component& owner);
-
-    /** The menu windows shown now that were opened for this component or one inside it (their
-        submenus not counted). */
-    int countShownFrom (juce::Component& owner);
 }

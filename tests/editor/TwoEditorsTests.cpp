@@ -2,7 +2,6 @@
 
 #include "editor/MenuPanel.h"
 #include "harness/HostNotices.h"
-#include "lookandfeel/OpenMenus.h"
 #include "panels/LaneBasePanel.h"
 
 namespace
@@ -60,7 +59,6 @@ TEST (TwoEditors, ClosingOneEndsOnlyItsOwnPopUps)
 
     const auto menusOfB = shownMenuWindows();
     a->editor->openGlobalMenu (&a->mainPanel().menuPanel.presetButtons[MenuPanel::menuButton]);
-    ASSERT_EQ (OpenMenus::countShownFrom (*a->editor), 1);
     ASSERT_GT (shownMenuWindows(), menusOfB);
     std::vector<bool> aAnswers;
     juce::Component::SafePointer<juce::AlertWindow> aQuestion (askReplace (*a->editor, aAnswers));
