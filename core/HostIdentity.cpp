@@ -34,6 +34,21 @@ namespace HostIdentity
         return -2;
     }
 
+    bool isRunningUnderWine()
+    {
+#if JUCE_WINDOWS
+        // Wine's own system library has an export that Windows' lacks.
+        static const bool underWine = [] {
+            juce::DynamicLibrary ntdll ("ntdll.dll");
+            return ntdll.getFunction ("wine_get_version") != nullptr;
+        }();
+
+        return underWine;
+#else
+        return false;
+#endif
+    }
+
     ScopedOverride::ScopedOverride (HostType type)
         : hadOverride (overrideActive), previous (overrideType)
     {

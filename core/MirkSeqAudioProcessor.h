@@ -235,6 +235,10 @@ private:
     /** Sends the notice; processor timer tellHostAboutEdits. */
     void sendEditNoticeToHost();
 
+    /** Takes the notice still waiting to be sent (PendingEditNotice.h). */
+    bool takePendingEditNotice();
+    friend bool takePendingEditNotice (juce::AudioProcessor&);
+
     /** Set while the main tree changes for a reason other than the user's edit: a load (which tells
         the host itself when it is not the host's own), a save, a pattern switch's bookkeeping, a
         switch that the host's own MIDI made. Message thread. */

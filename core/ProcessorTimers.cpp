@@ -1,4 +1,5 @@
 #include "MirkSeqAudioProcessor.h"
+#include "PendingEditNotice.h"
 #include "ValueConversion.h"
 
 namespace
@@ -158,6 +159,21 @@ void MirkSeqAudioProcessor::sendEditNoticeToHost()
     // also take as a change of the project; JUCE's VST2 client sends it for a change of the
     // program, and not for a change of the state alone.
     updateHostDisplay (ChangeDetails().withNonParameterStateChanged (true).withProgramChanged (true));
+}
+
+bool MirkSeqAudioProcessor::takePendingEditNotice()
+{
+    if (! isTimerRunning (ProcessorTimerId::tellHostAboutEdits))
+        return false;
+
+    stopTimer (ProcessorTimerId::tellHostAboutEdits);
+    return true;
+}
+
+bool takePendingEditNotice (juce::AudioProcessor& processor)
+{
+    auto* seqProcessor = dynamic_cast<MirkSeqAudioProcessor*> (&processor);
+    return seqProcessor != nullptr && seqProcessor->takePendingEditNotice();
 }
 
 void MirkSeqAudioProcessor::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property)

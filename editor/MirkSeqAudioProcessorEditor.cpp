@@ -7,6 +7,7 @@
 #include "VoMessageWindow.h"
 
 #include "core/HostIdentity.h"
+#include "lookandfeel/OpenMenus.h"
 
 namespace
 {
@@ -110,7 +111,9 @@ MirkSeqAudioProcessorEditor::~MirkSeqAudioProcessorEditor()
 
     seqProcessor.saveSettings();
 
-    // Nothing opened from this window stays on screen without it.
+    // Nothing opened from this window stays on screen without it. Its menus are windows of their
+    // own; the dialogs, choosers and the lane menu are its own components and go with it.
+    OpenMenus::dismissThoseOpenedFrom (*this);
     seqProcessor.closeFolderChooser();
     glbSizePopPanel = nullptr;
     aboutWindow = nullptr;

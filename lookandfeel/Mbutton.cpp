@@ -188,7 +188,7 @@ void Mbutton::mouseExit (const juce::MouseEvent& e)
         return;
     }
 
-    stepButtons[(size_t) juce::jlimit (0, numSteps - 1, releasedStepIndex)].mouseExit (e);
+    leaveReleasedStep (nullptr, e);
 }
 
 void Mbutton::mouseDown (const juce::MouseEvent& e)
@@ -238,7 +238,7 @@ void Mbutton::mouseDrag (const juce::MouseEvent& e)
 void Mbutton::mouseUp (const juce::MouseEvent&)
 {
     if (hoveredStep != nullptr)
-        releasedStepIndex = StyleProperties::readInt (*hoveredStep, StyleProperties::index, 0);
+        releasedHover.released (hoveredStep);
 
     hoveredStep = nullptr;
     rightDrag = false;
@@ -246,10 +246,7 @@ void Mbutton::mouseUp (const juce::MouseEvent&)
 
 void Mbutton::leaveReleasedStep (AniStepButton* under, const juce::MouseEvent& e)
 {
-    auto& released = stepButtons[(size_t) juce::jlimit (0, numSteps - 1, releasedStepIndex)];
-
-    if (&released != under)
-        released.mouseExit (e);
+    releasedHover.pointerFound (under, [&e] (AniStepButton& released) { released.mouseExit (e); });
 }
 
 void Mbutton::resized()

@@ -65,9 +65,7 @@ private:
     AniStepButton* stepAt (juce::Point<int> position);
     void setStep (AniStepButton& s, bool on);
 
-    /** The step released last keeps its hover while the pointer stays on it: the first move or
-        press that finds the pointer elsewhere (under: the step there, if any) ends it, however
-        far the pointer jumped since the release. */
+    /** The pointer was found on under (nullptr: on no step): see ReleasedStepHover. */
     void leaveReleasedStep (AniStepButton* under, const juce::MouseEvent& e);
 
     juce::SharedResourcePointer<MirkSeq_ColorTheme> theme;
@@ -78,12 +76,12 @@ private:
     const int numSteps = MirkSeq_ColorTheme::numSteps;
     int lastStep = 15;
     int currentStep = -1;
-    int releasedStepIndex = 0;
     juce::RectangleList<int> stepRects;
     juce::ValueTree laneTree;
     std::array<AniStepButton, 16> stepButtons;
     StepLockToggles lockButtons;
     AniStepButton* hoveredStep = nullptr;
+    ReleasedStepHover<AniStepButton> releasedHover;
     bool dragState = false;
     bool rightDrag = false;
     int halfHeight = 0;

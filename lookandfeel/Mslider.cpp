@@ -241,17 +241,15 @@ MsliderSlider* Mslider::find (juce::Point<int> position, const juce::MouseEvent&
 
 void Mslider::leaveReleasedBar (MsliderSlider* next, const juce::MouseEvent& e)
 {
-    // The bar released last kept its hover for the pointer still over it; the first bar found
-    // after it that is another ends that hover, however far the pointer jumped in between.
-    auto* released = std::exchange (releasedSlider, nullptr);
+    releasedHover.pointerFound (next, [this, &e] (MsliderSlider& released) {
+        if (&released == hoveredSlider)
+            return;
 
-    if (released == nullptr || released == next || released == hoveredSlider)
-        return;
-
-    setFlag (*released, StyleProperties::mouseover, 0);
-    setFlag (*released, StyleProperties::mousedown, 0);
-    released->mouseExit (e);
-    released->repaint();
+        setFlag (released, StyleProperties::mouseover, 0);
+        setFlag (released, StyleProperties::mousedown, 0);
+        released.mouseExit (e);
+        released.repaint();
+    });
 }
 
 juce::Point<int> Mslider::horizontalOnly (const juce::MouseEvent& e) const
@@ -278,7 +276,7 @@ void Mslider::mouseEnter (const juce::MouseEvent& e)
 
 void Mslider::mouseExit (const juce::MouseEvent& e)
 {
-    releasedSlider = nullptr;
+    releasedHover.released (nullptr); // every bar's hover ends below
 
     if (hoveredSlider != nullptr)
     {
@@ -364,7 +362,7 @@ void Mslider::mouseUp (const juce::MouseEvent& e)
     }
     else
     {
-        releasedSlider = hoveredSlider;
+        releasedHover.released (hoveredSlider);
     }
 
     hoveredSlider->repaint();

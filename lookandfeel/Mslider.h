@@ -118,7 +118,7 @@ private:
     std::array<MsliderSlider, 16> stepSliders;
     StepLockToggles lockButtons;
     MsliderSlider* hoveredSlider = nullptr;
-    MsliderSlider* releasedSlider = nullptr; ///< released with the pointer over it, still hovered
+    ReleasedStepHover<MsliderSlider> releasedHover;
     int lastStep = 15;
     int halfHeight = 0;
     int minDragX = 0, maxDragX = 0;

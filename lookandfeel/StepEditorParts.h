@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 #include <vector>
 
 /** The geometry both step editors share: sixteen 57 px columns from x 0 (912 px, whatever the
@@ -60,6 +61,33 @@ namespace StepEditorLayout
             std::rotate (values.begin(), values.begin() + 1, values.end());
     }
 }
+
+/** A released step loses its hover, in both step editors. The step (or bar) released with the
+    pointer still on it keeps its hover look; the first move or press that finds the pointer
+    elsewhere (on another step, or on none) ends that hover, however far the pointer jumped since
+    the release. */
+template <typename Step>
+class ReleasedStepHover
+{
+public:
+    /** The step released with the pointer on it (nullptr: none keeps its hover). */
+    void released (Step* step) noexcept { releasedStep = step; }
+
+    /** The pointer was found on this step (nullptr: on none): unless it is the released one, the
+        released step's hover ends through leave (called with the step). Either way it is
+        forgotten. */
+    template <typename Leave>
+    void pointerFound (Step* under, Leave&& leave)
+    {
+        auto* step = std::exchange (releasedStep, nullptr);
+
+        if (step != nullptr && step != under)
+            leave (*step);
+    }
+
+private:
+    Step* releasedStep = nullptr;
+};
 
 /** The sixteen step-lock toggles of a step editor: small toggles in the steps' bottom-right
     corners, bound to "<L>_d0".."<L>_d15", hidden until the lane row shows them. */

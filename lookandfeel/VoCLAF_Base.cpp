@@ -1,8 +1,10 @@
 #include "VoCLAF_Base.h"
 
 #include "MirkSeq_ColorTheme.h"
+#include "OpenMenus.h"
 #include "StoredPaths.h"
 #include "VureAssets.h"
+#include "core/HostIdentity.h"
 
 namespace
 {
@@ -205,6 +207,20 @@ void VoCLAF_Base::getIdealPopupMenuItemSize (const juce::String& text, bool isSe
     idealWidth = juce::jmin (menuMaxItemWidth, (int) std::ceil (font.getStringWidthFloat (text)) + 70);
 }
 
+juce::Component* VoCLAF_Base::getParentComponentForMenuOptions (const juce::PopupMenu::Options& options)
+{
+    // The framework asks this first as it makes a menu window, and hands the window to
+    // preparePopupMenuWindow last.
+    OpenMenus::windowBeingMadeFor (options.getTargetComponent());
+    return juce::LookAndFeel_V4::getParentComponentForMenuOptions (options);
+}
+
+void VoCLAF_Base::preparePopupMenuWindow (juce::Component& window)
+{
+    juce::LookAndFeel_V4::preparePopupMenuWindow (window);
+    OpenMenus::windowMade (window);
+}
+
 juce::Label* VoCLAF_Base::createComboBoxTextBox (juce::ComboBox&)
 {
     auto* label = new juce::Label();
@@ -216,25 +232,10 @@ void VoCLAF_Base::drawCornerResizer (juce::Graphics&, int, int, bool, bool) {}
 
 std::unique_ptr<juce::DropShadower> VoCLAF_Base::createDropShadowerForComponent (juce::Component& component)
 {
-    if (isRunningUnderWine())
+    if (HostIdentity::isRunningUnderWine())
         return nullptr;
 
     return juce::LookAndFeel_V4::createDropShadowerForComponent (component);
-}
-
-bool VoCLAF_Base::isRunningUnderWine()
-{
-#if JUCE_WINDOWS
-    // Wine's own system library has an export that Windows' lacks.
-    static const bool underWine = [] {
-        juce::DynamicLibrary ntdll ("ntdll.dll");
-        return ntdll.getFunction ("wine_get_version") != nullptr;
-    }();
-
-    return underWine;
-#else
-    return false;
-#endif
 }
 
 void VoCLAF_Base::drawCallOutBoxBackground (juce::CallOutBox& box, juce::Graphics& g, const juce::Path& outline,

@@ -71,6 +71,11 @@ public:
     void getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int standardMenuItemHeight,
                                     int& idealWidth, int& idealHeight) override;
 
+    /** Every menu window a look makes is entered in OpenMenus with the component it is for, so
+        that the editor that opened it can dismiss it as it goes. */
+    juce::Component* getParentComponentForMenuOptions (const juce::PopupMenu::Options&) override;
+    void preparePopupMenuWindow (juce::Component& window) override;
+
     juce::Label* createComboBoxTextBox (juce::ComboBox&) override;
 
     void drawCornerResizer (juce::Graphics&, int w, int h, bool isMouseOver, bool isMouseDragging) override;
@@ -78,9 +83,6 @@ public:
     /** The framework's shadow around menus and dialogs, except under wine, which shows the
         shadow's see-through pixels black: a black frame around every menu. */
     std::unique_ptr<juce::DropShadower> createDropShadowerForComponent (juce::Component&) override;
-
-    /** True when this Windows build runs under wine rather than on Windows. */
-    static bool isRunningUnderWine();
 
     void drawCallOutBoxBackground (juce::CallOutBox&, juce::Graphics&, const juce::Path&, juce::Image&) override;
     int getCallOutBoxBorderSize (const juce::CallOutBox&) override;

@@ -16,7 +16,8 @@
     therefore stands between the client and the host's callback and holds those reports back on
     the thread that applies the host's state, for as long as it does.
 
-    The entry also puts the host's closing of the editor right: see deleteEditorAtOnce.
+    The entry also deletes the editor itself, so that closing one instance's editor touches no other
+    instance's pop-ups: see deleteEditorAtOnce.
 */
 
 #define VSTPluginMain juceVstPluginMain
@@ -36,6 +37,8 @@
 #endif
 
 #undef VSTPluginMain
+
+#include "core/PendingEditNotice.h"
 
 #include <mutex>
 #include <set>
@@ -82,31 +85,106 @@ namespace
         return openEditors.erase (effect) > 0;
     }
 
-    /** Passes on a request that deletes the open editor (effEditClose; effEditOpen while one is
-        open), so that the client deletes it within the call.
+    //==============================================================================
+    /*  Two members the client keeps to itself: the component that holds the editor in the host's
+        window, and the callback the client calls the host through. The entry deletes the editor
+        itself (see deleteEditorAtOnce) and needs both. An explicit instantiation may name private
+        members (the language checks no access in its arguments); each key's friend function hands
+        the member pointer out. */
+    template <typename Key, typename Key::Member member>
+    struct ClientMember
+    {
+        friend typename Key::Member memberOf (Key) { return member; }
+    };
 
-        The client defers deleting the editor while any component of the process is modal (a lane
-        menu, a question, a dialog or chooser, also another instance's) until its next timer, which
-        comes after the host has destroyed the window the editor lives in: the deletion then acts
-        on a window that is gone, and on Linux the X error ends the host. The client itself only
-        ends the modal state of the foremost of them; here every menu is dismissed and every modal
-        state ended first, so nothing defers the deletion, and each pop-up the editor owns goes
-        with it. */
-    Vst2::VstIntPtr deleteEditorAtOnce (Vst2::AEffect* effect, Vst2::VstInt32 opcode, Vst2::VstInt32 index, Vst2::VstIntPtr value,
-                                        void* ptr, float opt)
+    struct EditorHolderKey
+    {
+        using Member = std::unique_ptr<JuceVSTWrapper::EditorCompWrapper> JuceVSTWrapper::*;
+        friend Member memberOf (EditorHolderKey);
+    };
+
+    struct HostCallbackKey
+    {
+        using Member = Vst2::audioMasterCallback JuceVSTWrapper::*;
+        friend Member memberOf (HostCallbackKey);
+    };
+
+    template struct ClientMember<EditorHolderKey, &JuceVSTWrapper::editorComp>;
+    template struct ClientMember<HostCallbackKey, &JuceVSTWrapper::hostCallback>;
+
+    JuceVSTWrapper& clientOf (Vst2::AEffect* effect)
+    {
+        return *static_cast<JuceVSTWrapper*> (effect->object);
+    }
+
+    /** What to do with a notice of an edit the processor still waits to send when its editor goes. */
+    enum class PendingNotice
+    {
+        send, // the host closes the editor: it hears of the edit now
+        drop  // the host deletes the plug-in: it no longer asks
+    };
+
+    /** Deletes the instance's editor, and with it every pop-up it opened, within the call: on the
+        host's closing of the editor (effEditClose; effEditOpen while one is open) and on its
+        deletion of the plug-in (effClose).
+
+        The client's own deletion is not used. It dismisses every menu of the process and ends the
+        modal state of whatever component is modal in front, another instance's lane menu or
+        question too (which would be cancelled); and while any component is modal it defers the
+        deletion to its next timer, which comes after the host has destroyed the window the editor
+        lives in: the deletion then acts on a window that is gone, and on Linux the X error ends
+        the host. Here only this editor goes, at once. Its dialogs, its lane menu and its choosers
+        are its own components and go with it; its menus, which are windows of their own, it
+        dismisses as it goes (MirkSeqAudioProcessorEditor's destructor). Another instance's
+        pop-ups stay open and keep working. (The client's opening of an editor and its deletion
+        of the plug-in still dismiss every menu of the process on their way: its own code.)
+
+        An edit made just before the close is still waiting for its notice to the host (edits in
+        quick succession share one): on a close the host hears of it now, as a host that deletes
+        the plug-in right after closing its editor would never hear of it otherwise. */
+    void deleteEditorAtOnce (Vst2::AEffect* effect, PendingNotice pendingNotice)
     {
 #if JUCE_LINUX || JUCE_BSD
         // As in the client's own handlers: the host's thread is the message thread for the call.
         SharedResourcePointer<HostDrivenEventLoop> hostDrivenEventLoop;
+#else
+        const MessageManagerLock mmLock;
 #endif
 
-        if (MessageManager::getInstance()->isThisTheMessageThread())
+        auto& client = clientOf (effect);
+        auto& holder = client.*memberOf (EditorHolderKey {});
+
+        if (holder == nullptr)
+            return;
+
+        auto owesNotice = false;
+
         {
-            PopupMenu::dismissAllActiveMenus();
-            ModalComponentManager::getInstance()->cancelAllModalComponents();
+            const ScopedValueSetter<bool> deleting (recursionCheck, true, false);
+            holder->detachHostWindow();
+
+            if (auto* editor = holder->getEditorComp())
+            {
+                owesNotice = takePendingEditNotice (editor->processor);
+
+                editor->processor.editorBeingDeleted (editor);
+            }
+
+            holder = nullptr;
         }
 
-        return clientDispatcher.load() (effect, opcode, index, value, ptr, opt);
+        if (owesNotice && pendingNotice == PendingNotice::send)
+            if (const auto host = client.*memberOf (HostCallbackKey {}))
+                host (effect, Vst2::audioMasterUpdateDisplay, 0, 0, nullptr, 0);
+    }
+
+    bool canDeleteEditorOnThisThread()
+    {
+#if JUCE_LINUX || JUCE_BSD
+        return true; // the call makes the host's thread the message thread
+#else
+        return MessageManager::getInstance()->isThisTheMessageThread();
+#endif
     }
 
     Vst2::VstIntPtr dispatcher (Vst2::AEffect* effect, Vst2::VstInt32 opcode, Vst2::VstInt32 index, Vst2::VstIntPtr value, void* ptr, float opt)
@@ -115,22 +193,29 @@ namespace
         {
             case Vst2::effEditOpen:
             {
-                // An editor still open is deleted before the new one is made.
-                const auto opened = isEditorOpen (effect) ? deleteEditorAtOnce (effect, opcode, index, value, ptr, opt)
-                                                          : clientDispatcher.load() (effect, opcode, index, value, ptr, opt);
+                // An editor still open is closed before the new one is made.
+                if (isEditorOpen (effect))
+                    deleteEditorAtOnce (effect, PendingNotice::send);
+
+                const auto opened = clientDispatcher.load() (effect, opcode, index, value, ptr, opt);
                 setEditorOpen (effect, opened != 0);
                 return opened;
             }
 
             case Vst2::effEditClose:
-                // Only for an editor that is open: the modal states ended are the whole process's.
-                if (setEditorOpen (effect, false))
-                    return deleteEditorAtOnce (effect, opcode, index, value, ptr, opt);
-
-                break;
+                // The client never sees it: it would delete the editor its own way. (An editor the
+                // host only asked the size of, and never opened, goes too.)
+                setEditorOpen (effect, false);
+                deleteEditorAtOnce (effect, PendingNotice::send);
+                return 0;
 
             case Vst2::effClose:
-                setEditorOpen (effect, false);
+                // A host that deletes the plug-in with its editor open: the editor goes first, as
+                // on a close. (On Windows only on the message thread, as the client does it; from
+                // another thread the client deletes it with the plug-in.)
+                if (setEditorOpen (effect, false) && canDeleteEditorOnThisThread())
+                    deleteEditorAtOnce (effect, PendingNotice::drop);
+
                 break;
 
             case Vst2::effSetChunk:

@@ -1,4 +1,5 @@
 #include "StateTestSupport.h"
+#include "core/PendingEditNotice.h"
 #include "harness/HostNotices.h"
 
 #include <thread>
@@ -68,6 +69,33 @@ TEST (HostNotices, APatternSelectedByIncomingNotesIsTheHostsOwnButOneChosenByThe
 
     // The same switch from the pattern buttons.
     selectPattern (p, 5);
+    EXPECT_TRUE (HostNotices::waitUntilToldAll (p));
+    EXPECT_EQ (notices.count(), 1);
+}
+
+TEST (HostNotices, ANoticeTakenBeforeItsTimeIsNotSentAgain)
+{
+    HostHarness host;
+    auto& p = host.processor();
+    host.setState (loadedGlobalsState());
+    ASSERT_TRUE (HostNotices::waitUntilToldAll (p));
+    HostNotices notices (p);
+
+    // Nothing waits: nothing to take.
+    EXPECT_FALSE (takePendingEditNotice (p));
+
+    // Two edits share the one notice; whoever takes it sends it, and the wait ends with it.
+    turnAStep (p);
+    turnAStep (p);
+    ASSERT_TRUE (HostNotices::isOnItsWay (p));
+    EXPECT_TRUE (takePendingEditNotice (p));
+    EXPECT_FALSE (HostNotices::isOnItsWay (p));
+    EXPECT_FALSE (takePendingEditNotice (p));
+    TestEnvironment::pumpMessages (400);
+    EXPECT_EQ (notices.count(), 0);
+
+    // The next edit waits for a notice of its own.
+    turnAStep (p);
     EXPECT_TRUE (HostNotices::waitUntilToldAll (p));
     EXPECT_EQ (notices.count(), 1);
 }

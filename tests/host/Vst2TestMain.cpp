@@ -3,7 +3,8 @@
     The plug-in reads its settings and default state from the user's folders when an instance is
     made, so the library is only loaded after HOME and the XDG folders point into a fresh temporary
     folder. Usage: vure_vst2_tests [gtest options] [--plugin PATH]; without --plugin the library
-    built alongside (or VURE_VST2_PLUGIN from the environment) is tested.
+    built alongside (or VURE_VST2_PLUGIN from the environment) is tested. The same runner serves
+    vure_vst2_window_tests, whose tests open editors in real windows on the display in DISPLAY.
 */
 
 #include "Vst2TestEnvironment.h"
@@ -49,10 +50,12 @@ namespace
             HostPlatform::setEnvironmentVariable ("USERPROFILE", homeText);
             HostPlatform::setEnvironmentVariable ("APPDATA", (home / ".config").u8string());
 
+#if ! VURE_VST2_TESTS_IN_WINDOWS
             // No test opens the editor: the plug-in's message thread gets a display name no X
             // server can have, so a server that another program starts or ends on this machine
             // (whose loss would end this process) never reaches the tests.
             HostPlatform::setEnvironmentVariable ("DISPLAY", ":vure-headless");
+#endif
 
             std::string error;
             loadedEntry() = Vst2Host::loadEntryPoint (library, pathToTest(), error);

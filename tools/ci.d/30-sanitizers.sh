@@ -4,7 +4,8 @@
 # of the engine, the row engines, the block processing, the scale data (among them the long
 # multi-threaded run), the data model, the state requests from other threads, and the MIDI export
 # (rendered on the message thread while the audio thread plays). Under AddressSanitizer also the
-# editor closing while a lane menu, a direction pop-up or a question is still open.
+# editor closing while a lane menu, a direction pop-up or a question is still open, and one of two
+# editors closing while each has a menu or a question open.
 #
 # Both builds use clang, which compiles these instrumented builds several times faster than GCC
 # (the main build of stage 10 is GCC's), and compile only the test files that hold the tests they
@@ -13,7 +14,7 @@
 set -euo pipefail
 
 tests='Engine*:RowEngines*:BlockProcessing*:MidiInQueue*:UndoGrouping*:ScaleData*:NoteNames*:Processor*:GlobalData*:StateThreads*:StateLoad*:HostNotices.*:StateFormat*:StateFiles*:Pattern*:MidiFile*:MidiSequenceWriter*'
-guiTests='LaneMenu.NeverOutlivesItsOwner:LaneHeader.ClosingTheEditorWithAPopUpOrMenuOpenLeavesNothingBehind:EditorQuestions.AreAnsweredByTheirButtonsAndGoWithTheEditor'
+guiTests='LaneMenu.NeverOutlivesItsOwner:LaneHeader.ClosingTheEditorWithAPopUpOrMenuOpenLeavesNothingBehind:EditorQuestions.AreAnsweredByTheirButtonsAndGoWithTheEditor:TwoEditors.ClosingOneEndsOnlyItsOwnPopUps'
 
 # Without address-space randomisation where possible: some kernels place mappings where the
 # ThreadSanitizer runtime does not expect them.

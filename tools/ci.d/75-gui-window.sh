@@ -2,6 +2,8 @@
 # The editor in real windows: the host tool opens it on a private Xvfb display with openbox, for
 # the Linux library and for the Windows DLL under wine, and plays the scenarios of
 # tests/gui-window on it (clicks, drags, screenshots, then the saved state and the MIDI checked).
+# First, on a display of their own, the window tests of the Linux library (tests/host: two
+# instances' editors side by side, and what the host hears as one closes).
 # The screenshots stay in $VURE_BUILD/screenshots as build artefacts. The Linux runs and the
 # Windows runs go on at the same time, each on a display of its own: the outer display is handed
 # to the scenario runner as the Linux one, the inner one (DISPLAY there) is wine's.
@@ -15,7 +17,7 @@ windows="$VURE_BUILD/windows"
 if [ ! -f "$VURE_BUILD/build.ninja" ]; then
     cmake -S "$root" -B "$VURE_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release
 fi
-cmake --build "$VURE_BUILD" -j "$VURE_JOBS" --target vure-host VarnexVure_VST
+cmake --build "$VURE_BUILD" -j "$VURE_JOBS" --target vure-host VarnexVure_VST vure_vst2_window_tests
 
 if [ -f "$windows/plugin/build.ninja" ]; then
     cmake --build "$windows/plugin" -j "$VURE_JOBS" --target vure-host VarnexVure_VST
@@ -23,8 +25,10 @@ else
     "$root/tools/windows/build.sh" "$windows" "$VURE_JOBS"
 fi
 
-rm -rf "$VURE_BUILD/screenshots"
 xvfb="$root/tools/gui/run-in-xvfb.sh"
+"$xvfb" --time-limit 300 "$VURE_BUILD/tests/host/vure_vst2_window_tests"
+
+rm -rf "$VURE_BUILD/screenshots"
 "$xvfb" --time-limit 1500 bash -c 'exec "$1" --time-limit 1500 "$2" --linux-display "$DISPLAY" "${@:3}"' _ \
     "$xvfb" "$root/tools/gui/run-scenarios.sh" --linux "$VURE_BUILD" --windows "$windows" \
     --screenshots "$VURE_BUILD/screenshots" "$root"/tests/gui-window/*.scenario
