@@ -73,8 +73,13 @@ MirkSeqAudioProcessorEditor::MirkSeqAudioProcessorEditor (MirkSeqAudioProcessor&
     mainPanel = std::make_unique<MainPanel> (p.parameterState, model, tree, undo);
     addAndMakeVisible (*mainPanel);
 
+    // The window opens at the size it keeps: the bottom panel that follows 100 ms later already
+    // counted in, the height worked out as updateEditorSize does once the panel is there. Hosts
+    // size their own window from what they read at opening, and a later growth reaches them as a
+    // request that does not win against their own sizing in every host, or every time.
     const auto s = juce::jmax (seqProcessor.scaleFactor, PluginSettingState::minScaleFactor);
-    setSize ((int) ((float) baseWidth * s), (int) ((float) baseHeight * s));
+    const auto width = (int) ((float) baseWidth * s);
+    setSize (width, windowHeightFor (wantedLogicalHeight(), scaleOfWidth (width)));
 
     startTimer (EditorTimerId::setUpHostResizing, hostResizeSetUpDelayMs);
 
@@ -168,7 +173,7 @@ void MirkSeqAudioProcessorEditor::resized()
         setSize (juce::roundToInt (width), juce::roundToInt (h * f));
     }
 
-    scaleFactor = (float) (width / juce::jmax (baseWidth, 10));
+    scaleFactor = scaleOfWidth (width);
     seqProcessor.setScaleFactor (scaleFactor);
 
     const auto aspect = getConstrainer() != nullptr ? getConstrainer()->getFixedAspectRatio() : 0.0;
@@ -202,6 +207,21 @@ void MirkSeqAudioProcessorEditor::resized()
     backdrop.setTransform (transform);
 }
 
+float MirkSeqAudioProcessorEditor::scaleOfWidth (double width)
+{
+    return (float) (width / juce::jmax (baseWidth, 10));
+}
+
+int MirkSeqAudioProcessorEditor::windowHeightFor (int logicalHeight, float scale)
+{
+    return (int) ((float) logicalHeight * juce::jmax (scale, PluginSettingState::minScaleFactor));
+}
+
+int MirkSeqAudioProcessorEditor::wantedLogicalHeight()
+{
+    return baseHeight + (isBottomPanelShown (seqProcessor) ? bottomPanelHeight : 0);
+}
+
 void MirkSeqAudioProcessorEditor::setLimitsForLogicalHeight (int logicalHeight)
 {
     setResizeLimits ((int) ((float) baseWidth * minimumScale), (int) ((float) logicalHeight * minimumScale),
@@ -214,8 +234,13 @@ void MirkSeqAudioProcessorEditor::setLimitsForLogicalHeight (int logicalHeight)
 void MirkSeqAudioProcessorEditor::setUpHostResizing()
 {
     setResizable (! fixedSizeHost, true);
-    setLimitsForLogicalHeight (baseHeight);
-    getConstrainer()->setFixedAspectRatio ((double) baseAspect);
+
+    // The limits and the aspect of the canvas the window opened for, as updateEditorSize gives
+    // them when the bottom panel arrives, so that its arrival changes nothing (an aspect of the
+    // bare 1205 x 413 would round some heights up by a pixel, which that call then takes back).
+    const auto logicalHeight = wantedLogicalHeight();
+    setLimitsForLogicalHeight (logicalHeight);
+    getConstrainer()->setFixedAspectRatio (aspectOf (getWidth(), windowHeightFor (logicalHeight, scaleFactor)));
 
     // Lay out now rather than waiting for the next size change.
     resized();
@@ -223,13 +248,12 @@ void MirkSeqAudioProcessorEditor::setUpHostResizing()
 
 void MirkSeqAudioProcessorEditor::updateEditorSize()
 {
-    const auto s = juce::jmax (seqProcessor.scaleFactor, PluginSettingState::minScaleFactor);
-    const auto logicalHeight = baseHeight + (isBottomPanelShown (seqProcessor) ? bottomPanelHeight : 0);
-    const auto newHeight = (int) ((float) logicalHeight * s);
+    const auto logicalHeight = wantedLogicalHeight();
+    const auto newHeight = windowHeightFor (logicalHeight, seqProcessor.scaleFactor);
     const auto width = getWidth();
 
     setLimitsForLogicalHeight (logicalHeight);
-    getConstrainer()->setFixedAspectRatio ((double) juce::jmax ((float) width / (float) newHeight, 0.0f));
+    getConstrainer()->setFixedAspectRatio (aspectOf (width, newHeight));
 
     setBounds (getX(), getY(), width, newHeight);
     resized();

@@ -183,6 +183,15 @@ private:
 
     void setUpHostResizing();
     void setLimitsForLogicalHeight (int logicalHeight);
+
+    /** The scale a window of this width shows the canvas at. */
+    static float scaleOfWidth (double width);
+    /** The window height for a logical height at a scale (never below the smallest scale). */
+    static int windowHeightFor (int logicalHeight, float scale);
+    /** The window's width over its height, as the size constrainer keeps it. */
+    static double aspectOf (int width, int height) { return (double) juce::jmax ((float) width / (float) height, 0.0f); }
+    /** The canvas height "A_z" asks for now: 413, or 574 with the bottom panel. */
+    int wantedLogicalHeight();
     void showBackdrop();
 
     /** How far the window must shrink to leave 32 pixels of its display's user area free, or 1. */
@@ -191,7 +200,6 @@ private:
     juce::SharedResourcePointer<VoCLAF_Base> defaultLook;
     VoBgComp background { juce::Colour (MirkSeq_ColorTheme::editorBackgroundColour) };
 
-    const float baseAspect = (float) baseWidth / (float) baseHeight;
     const bool fixedSizeHost;
 
     std::unique_ptr<MainPanel> mainPanel;

@@ -55,6 +55,59 @@ TEST (EditorWindow, OpensAtTheSavedScaleAndSettlesWithinTheLimits)
     }
 }
 
+TEST (EditorWindow, OpensAtTheSizeItKeepsWhileStartingUp)
+{
+    // Hosts size their window from what they read at opening: the window neither grows nor shrinks
+    // while the editor starts up (laid out at 10 ms, the bottom panel at 100 ms, the undo poll at
+    // 200 ms). Its height is the canvas's, 574 with the bottom panel or 413 without, at the scale
+    // the window's width gives, truncated.
+    struct Resizes : juce::ComponentListener
+    {
+        void componentMovedOrResized (juce::Component& c, bool, bool wasResized) override
+        {
+            if (wasResized)
+                sizes.push_back (sizeOf (c));
+        }
+
+        std::vector<Size> sizes;
+    };
+
+    for (const auto saved : { 1.0f, 0.75f, 1.5f, 1.7f, 2.0f })
+    {
+        for (const auto bottomPanelHidden : { 0, 1 })
+        {
+            SCOPED_TRACE (juce::String (saved) + (bottomPanelHidden ? ", bottom panel hidden" : ", bottom panel shown"));
+            HostHarness host;
+            auto& p = host.processor();
+            p.scaleFactor = saved;
+            p.mainTree.setProperty ("A_z", bottomPanelHidden, nullptr);
+
+            const auto width = (int) (1205.0f * saved);
+            const auto scaleOfWidth = (float) (width / 1205.0);
+            const Size expected { width, (int) ((float) (bottomPanelHidden ? 413 : 574) * scaleOfWidth) };
+
+            MirkSeqAudioProcessorEditor editor (p, p.globalData, p.mainTree, p.undoManager, false);
+            EXPECT_EQ (sizeOf (editor), expected);
+
+            Resizes resizes;
+            editor.addComponentListener (&resizes);
+
+            EXPECT_TRUE (TestEnvironment::pumpMessagesUntil ([&] {
+                return (editor.getMainPanel()->getBottomPanel() == nullptr) == (bottomPanelHidden != 0)
+                       && editor.isTimerRunning (EditorTimerId::refreshUndoButtons);
+            },
+                                                             2000));
+            TestEnvironment::pumpMessages (300);
+
+            EXPECT_EQ (resizes.sizes, std::vector<Size>());
+            EXPECT_EQ (sizeOf (editor), expected);
+            EXPECT_EQ (editor.getMainPanel()->getWidth(), 1205);
+            EXPECT_NEAR (editor.getMainPanel()->getHeight(), bottomPanelHidden ? 413 : 574, 1);
+            editor.removeComponentListener (&resizes);
+        }
+    }
+}
+
 TEST (EditorWindow, CanvasIs413Or573High)
 {
     OpenEditor open;

@@ -682,3 +682,53 @@ TEST_F (Vst2Interface, AStateTheHostSetsIsNotReportedBackToIt)
 
     EXPECT_EQ (fresh.automationCalls.load(), 0);
 }
+
+TEST_F (Vst2Interface, TheEditorHasTheSizeItKeepsWhenTheHostFirstAsks)
+{
+    // A host sizes its window from effEditGetRect when it opens the editor and may not let a
+    // later request change it: the first answer must be the size the editor keeps while it starts
+    // up, the global settings that a state shows ("A_z" 0, also when missing) counted in.
+    struct Case
+    {
+        const char* name;
+        std::string statePath; // empty: a new plug-in
+        int height;
+    };
+
+    const Case cases[] = {
+        { "a new plug-in", {}, 574 },
+        { "the demo pattern, its settings shown", Vst2TestEnvironment::demoStatePath(), 574 },
+        { "a state with the settings hidden", VURE_SETTINGS_HIDDEN_STATE, 413 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Vst2Host fresh;
+        std::string error;
+        ASSERT_TRUE (fresh.open (Vst2TestEnvironment::entryPoint(), error)) << error;
+
+        if (! c.statePath.empty())
+        {
+            std::vector<std::uint8_t> chunk;
+            ASSERT_TRUE (readStateChunk (c.statePath, chunk, error)) << error;
+            fresh.setChunk (chunk);
+            fresh.idle (100); // the session has loaded
+        }
+
+        auto editorSize = [&fresh] {
+            ERect* rect = nullptr;
+            fresh.dispatch (effEditGetRect, 0, 0, &rect);
+            return rect == nullptr ? std::pair (0, 0) : std::pair (rect->right - rect->left, rect->bottom - rect->top);
+        };
+
+        EXPECT_EQ (editorSize(), std::pair (1205, c.height)) << "when the host first asks";
+
+        // The editor's start-up: laid out at 10 ms, the bottom panel at 100 ms, the undo poll at
+        // 200 ms, the processor's first commands at 500 ms.
+        fresh.idle (700);
+        EXPECT_EQ (editorSize(), std::pair (1205, c.height)) << "once the editor has started";
+
+        fresh.dispatch (effEditClose);
+    }
+}
