@@ -525,5 +525,8 @@ void MirkSeqAudioProcessorEditor::openRenameWindow (std::function<void (const ju
 //==============================================================================
 juce::AudioProcessorEditor* MirkSeqAudioProcessor::createEditor()
 {
+    // The editor takes its size and its bindings from the trees: a state the host has just set on
+    // another thread reaches them first, or the window would open at the size of the state before.
+    applyQueuedStates();
     return new MirkSeqAudioProcessorEditor (*this, globalData, mainTree, undoManager);
 }

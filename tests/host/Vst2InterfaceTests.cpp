@@ -692,13 +692,15 @@ TEST_F (Vst2Interface, TheEditorHasTheSizeItKeepsWhenTheHostFirstAsks)
     {
         const char* name;
         std::string statePath; // empty: a new plug-in
+        bool settled;          // the host idled after setting the state
         int height;
     };
 
     const Case cases[] = {
-        { "a new plug-in", {}, 574 },
-        { "the demo pattern, its settings shown", Vst2TestEnvironment::demoStatePath(), 574 },
-        { "a state with the settings hidden", VURE_SETTINGS_HIDDEN_STATE, 413 },
+        { "a new plug-in", {}, true, 574 },
+        { "the demo pattern, its settings shown", Vst2TestEnvironment::demoStatePath(), true, 574 },
+        { "a state with the settings hidden", VURE_SETTINGS_HIDDEN_STATE, true, 413 },
+        { "the settings hidden by a state set just before", VURE_SETTINGS_HIDDEN_STATE, false, 413 },
     };
 
     for (const auto& c : cases)
@@ -713,7 +715,9 @@ TEST_F (Vst2Interface, TheEditorHasTheSizeItKeepsWhenTheHostFirstAsks)
             std::vector<std::uint8_t> chunk;
             ASSERT_TRUE (readStateChunk (c.statePath, chunk, error)) << error;
             fresh.setChunk (chunk);
-            fresh.idle (100); // the session has loaded
+
+            if (c.settled)
+                fresh.idle (100);
         }
 
         auto editorSize = [&fresh] {

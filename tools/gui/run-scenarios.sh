@@ -370,6 +370,15 @@ check_expectation() {
                     || fail "the plug-in's calls to the host with opcode $opcode were [$(echo $found)], not [$*] in this order"
             fi
             ;;
+        expect-opening-size)
+            # The host made its window this size, from the plug-in's answer at opening, and the
+            # plug-in never asked it for another size (audioMasterSizeWindow, 15) afterwards.
+            local opened asked
+            opened="$(sed -n 's/^vure-host: editor \([0-9]*x[0-9]*\)$/\1/p' "$run_dir/editor.log" | head -n 1)"
+            asked="$(sed -n "s/^vure-host: host call 15 \([0-9]*\) \([0-9]*\) at .*/\1x\2/p" "$run_dir/editor.log" | grep -vxF "${opened:-none}" || true)"
+            [ "$opened" = "$1" ] || fail "the host opened the editor's window at ${opened:-no size}, expected $1"
+            [ -z "$asked" ] || fail "the plug-in asked the host for the editor size [$(echo $asked)] after opening at ${opened:-no size}"
+            ;;
         expect-no-host-calls)
             local calls
             calls="$(grep -c "^vure-host: host call $1 " "$run_dir/editor.log" || true)"
