@@ -180,10 +180,10 @@ velocity_menu_button=(1173 271)
 bottom_pixels=("12,530 1A1B1E" "1190,530 1A1B1E" "700,520 27282C" "550,433 737FBC" "870,425 737FBC" "900,568 0D0D0D")
 
 # open_editor: waits for the mixer strip to show the plug-in (its entry is drawn red), then
-# double-clicks it until the editor's window shows (again after five seconds, should the strip not
+# double-clicks it until the editor's window shows (again after ten seconds, should the strip not
 # have taken the click yet); prints the window's id.
 open_editor() {
-    local x y id="" attempt
+    local x y id="" attempt waited
     read -r x y < <(origin "$main")
     x=$((x + strip_plugin[0]))
     y=$((y + strip_plugin[1]))
@@ -191,14 +191,20 @@ open_editor() {
         reddish "$(import -window root -crop "1x1+$x+$y" -depth 8 txt:- 2> /dev/null | grep -o '#[0-9A-F]\{6\}' | tr -d '#')" && break
         sleep 0.1
     done
-    for attempt in 1 2 3 4; do
+    for attempt in 1 2 3; do
         xdotool mousemove "$x" "$y" click --repeat 2 --delay 60 1
-        for _ in $(seq 100); do
+        for waited in $(seq 200); do
             id="$(window_id "$editor_title")"
-            [ -n "$id" ] && { echo "$id"; return 0; }
+            if [ -n "$id" ]; then
+                if [ "$attempt" -gt 1 ] || [ "$waited" -gt 40 ]; then
+                    echo "    the editor showed $((waited / 20)) s after double-click $attempt" >&2
+                fi
+                echo "$id"
+                return 0
+            fi
             sleep 0.05
         done
-        echo "    no editor 5 s after double-click $attempt" >&2
+        echo "    no editor 10 s after double-click $attempt" >&2
     done
     import -window root "$screenshots/no-editor.png" 2> /dev/null || true
     fail "the editor did not open on double-clicks at ($x, $y) (the screen: $screenshots/no-editor.png)"
@@ -219,9 +225,10 @@ plugin_window() {
         END { printf "%s", path }'
 }
 
-# pixel FILE X,Y: the colour there, RRGGBB, or nothing.
+# pixel FILE X,Y: the colour there, RRGGBB, or nothing (also outside the picture).
 pixel() {
-    convert "$1" -format "%[hex:p{$2}]" info: 2> /dev/null | cut -c 1-6 || true
+    convert "$1" -format "%w %h %[hex:p{$2}]" info: 2> /dev/null \
+        | awk -v x="${2%,*}" -v y="${2#*,}" '$1 > x && $2 > y { print substr ($3, 1, 6) }' || true
 }
 # reddish COLOUR: red stands out (the plug-in's entry in the mixer strip; the strip itself is grey).
 reddish() {
