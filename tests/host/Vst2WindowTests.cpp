@@ -23,28 +23,28 @@ namespace
 {
     using Clock = std::chrono::steady_clock;
 
+    using Size = std::pair<int, int>;
+
     /** One instance of the plug-in with its editor open in a window of the host's own, the demo
-        pattern loaded. Coordinates are the editor's pixels (the canvas at 100 %). */
+        pattern (or another state) loaded. Coordinates are the editor's pixels (the canvas at 100 %). */
     struct EditorInWindow
     {
-        EditorInWindow()
+        explicit EditorInWindow (const std::string& statePath = Vst2TestEnvironment::demoStatePath())
         {
             std::string error;
             EXPECT_TRUE (host.open (Vst2TestEnvironment::entryPoint(), error)) << error;
 
             std::vector<std::uint8_t> chunk;
-            EXPECT_TRUE (readStateChunk (Vst2TestEnvironment::demoStatePath(), chunk, error)) << error;
+            EXPECT_TRUE (readStateChunk (statePath, chunk, error)) << error;
             host.setChunk (chunk);
             host.idle (200);
 
-            ERect* rect = nullptr;
-            host.dispatch (13, 0, 0, &rect);
-            EXPECT_NE (rect, nullptr);
+            sizeBeforeOpening = editorSize();
 
-            if (rect == nullptr)
+            if (sizeBeforeOpening.first <= 0)
                 return;
 
-            EXPECT_TRUE (window.create ("two editors", rect->right - rect->left, rect->bottom - rect->top, error)) << error;
+            EXPECT_TRUE (window.create ("two editors", sizeBeforeOpening.first, sizeBeforeOpening.second, error)) << error;
             host.onSizeWindow = [this] (int width, int height) {
                 window.requestSize (width, height);
                 return true;
@@ -59,6 +59,15 @@ namespace
         {
             closeEditor();
             host.close();
+        }
+
+        /** What the plug-in answers effEditGetRect, or (0, 0). */
+        Size editorSize()
+        {
+            ERect* rect = nullptr;
+            host.dispatch (13, 0, 0, &rect);
+            EXPECT_NE (rect, nullptr);
+            return rect == nullptr ? Size() : Size (rect->right - rect->left, rect->bottom - rect->top);
         }
 
         /** What a host does between its other work: the window's events and an idle call. */
@@ -164,6 +173,7 @@ namespace
         Vst2Host host;
         EditorWindow window;
         bool open = false;
+        Size sizeBeforeOpening;
     };
 
     /** The number of calls with this opcode among those recorded. */
@@ -316,4 +326,48 @@ TEST (EditorInWindow, DeletedWithItsEditorOpenItSendsNothingAfterwards)
 
     EXPECT_EQ (e.host.getHostCalls().size(), atTheDeletion);
     EXPECT_EQ (callsWith (e.host.getHostCalls(), 42), 0);
+}
+
+// A host sizes its window from effEditGetRect, asked before effEditOpen, after it or both, and may
+// not let a later request change it: every answer is the size the editor keeps while it starts
+// up (the global settings shown or not), and it asks for no other (audioMasterSizeWindow, 15).
+TEST (EditorInWindow, OpensAtTheSizeItKeeps)
+{
+    static_assert (audioMasterSizeWindow == 15, "host opcodes by their numbers");
+
+    struct Case
+    {
+        const char* name;
+        std::string statePath;
+        Size size;
+        int x, y;               // a pixel at the bottom of the canvas
+        std::uint32_t colour;   // what it shows there
+    };
+
+    // The bottom panel's tiles, or without it the tooltip line.
+    const Case cases[] = {
+        { "the demo pattern, its settings shown", Vst2TestEnvironment::demoStatePath(), { 1205, 574 }, 12, 530, 0x1a1b1e },
+        { "its settings hidden", VURE_SETTINGS_HIDDEN_STATE, { 1205, 413 }, 600, 400, 0x0d0d0d },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EditorInWindow e (c.statePath);
+        ASSERT_TRUE (e.open);
+        EXPECT_EQ (e.sizeBeforeOpening, c.size) << "before effEditOpen";
+        EXPECT_EQ (e.editorSize(), c.size) << "right after effEditOpen";
+
+        // The start-up: laid out at 10 ms, the bottom panel at 100 ms, the undo poll at 200 ms,
+        // the processor's first commands at 500 ms.
+        EditorInWindow::pumpFor ({ &e }, 1000);
+        EXPECT_EQ (e.editorSize(), c.size) << "once started";
+        EXPECT_EQ (Size (e.window.getWidth(), e.window.getHeight()), c.size);
+
+        for (const auto& call : e.host.getHostCalls())
+            if (call.opcode == 15)
+                EXPECT_EQ (Size (call.index, (int) call.value), c.size) << "asked for at " << call.milliseconds << " ms";
+
+        EXPECT_TRUE (e.shows (c.x, c.y, c.colour)) << "the bottom of the canvas is not painted";
+    }
 }
