@@ -192,6 +192,7 @@ private:
     static double aspectOf (int width, int height) { return (double) juce::jmax ((float) width / (float) height, 0.0f); }
     /** The canvas height "A_z" asks for now: 413, or 574 with the bottom panel. */
     int wantedLogicalHeight();
+
     void showBackdrop();
 
     /** How far the window must shrink to leave 32 pixels of its display's user area free, or 1. */

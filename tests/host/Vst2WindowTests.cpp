@@ -340,8 +340,8 @@ TEST (EditorInWindow, OpensAtTheSizeItKeeps)
         const char* name;
         std::string statePath;
         Size size;
-        int x, y;               // a pixel at the bottom of the canvas
-        std::uint32_t colour;   // what it shows there
+        int x, y;             // a pixel at the bottom of the canvas
+        std::uint32_t colour; // what it shows there
     };
 
     // The bottom panel's tiles, or without it the tooltip line.
