@@ -180,10 +180,11 @@ velocity_menu_button=(1173 271)
 bottom_pixels=("12,530 1A1B1E" "1190,530 1A1B1E" "700,520 27282C" "550,433 737FBC" "870,425 737FBC" "900,568 0D0D0D")
 
 # open_editor: waits for the mixer strip to show the plug-in (its entry is drawn red), then
-# double-clicks it until the editor's window shows (again after ten seconds, should the strip not
-# have taken the click yet); prints the window's id.
+# double-clicks it until the editor's window shows (again every three seconds: a strip just drawn
+# sometimes lets the first double-click pass, and one more on a shown editor only brings it to the
+# front); prints the window's id.
 open_editor() {
-    local x y id="" attempt waited
+    local x y id="" attempt
     read -r x y < <(origin "$main")
     x=$((x + strip_plugin[0]))
     y=$((y + strip_plugin[1]))
@@ -191,20 +192,17 @@ open_editor() {
         reddish "$(import -window root -crop "1x1+$x+$y" -depth 8 txt:- 2> /dev/null | grep -o '#[0-9A-F]\{6\}' | tr -d '#')" && break
         sleep 0.1
     done
-    for attempt in 1 2 3; do
+    for attempt in $(seq 6); do
         xdotool mousemove "$x" "$y" click --repeat 2 --delay 60 1
-        for waited in $(seq 200); do
+        for _ in $(seq 60); do
             id="$(window_id "$editor_title")"
             if [ -n "$id" ]; then
-                if [ "$attempt" -gt 1 ] || [ "$waited" -gt 40 ]; then
-                    echo "    the editor showed $((waited / 20)) s after double-click $attempt" >&2
-                fi
+                [ "$attempt" -eq 1 ] || echo "    the editor showed after double-click $attempt" >&2
                 echo "$id"
                 return 0
             fi
             sleep 0.05
         done
-        echo "    no editor 10 s after double-click $attempt" >&2
     done
     import -window root "$screenshots/no-editor.png" 2> /dev/null || true
     fail "the editor did not open on double-clicks at ($x, $y) (the screen: $screenshots/no-editor.png)"
