@@ -3,4 +3,5 @@
 set -euo pipefail
 cmake -S "$VURE_ROOT" -B "$VURE_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build "$VURE_BUILD" -j "$VURE_JOBS"
-ctest --test-dir "$VURE_BUILD" --output-on-failure -j "$VURE_JOBS" -L unit
+# A label or a test discovery that finds nothing is a failure, not a run of no tests.
+ctest --test-dir "$VURE_BUILD" --output-on-failure -j "$VURE_JOBS" -L unit --no-tests=error

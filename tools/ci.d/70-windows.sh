@@ -13,7 +13,7 @@ trap '"$root/tools/windows/wine.sh" "$build/wineprefix" --stop' EXIT
 "$root/tools/windows/check-dll.sh" "$dll"
 
 # The same interface checks and host-tool run as on Linux, each program under wine.
-ctest --test-dir "$build/plugin" --output-on-failure
+ctest --test-dir "$build/plugin" --output-on-failure --no-tests=error
 
 # The Linux side of the comparison (already built when the Linux stage ran first).
 if [ ! -f "$VURE_BUILD/CMakeCache.txt" ]; then
