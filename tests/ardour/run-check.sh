@@ -38,6 +38,13 @@ cp "$here/dsp/vure-midi-capture.lua" "$work/config/ardour7/scripts/"
 # Ardour looks only in LXVST_PATH, keeps its configuration and scan cache in the XDG folders, and
 # the plug-in keeps its settings under HOME: all of them private to this run.
 export LXVST_PATH="$work/plugins" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" HOME="$work/home"
+# No display, for certain: the plug-in's framework opens the X display DISPLAY names, and :0 when
+# DISPLAY is unset or empty. Whatever X server holds :0 then (another session's, another test's
+# Xvfb) and goes away during the check ends Ardour with "X connection to :0.0 broken". A name whose
+# display number is no number belongs to no X server: opening it fails before any connection is
+# tried, and the plug-in runs without a display, as in the unit tests.
+export DISPLAY=:vure-headless
+unset WAYLAND_DISPLAY
 installed="$work/plugins/Varnex Vure.so"
 cp "$plugin" "$installed"
 # The session only reads the scanner's cache, and only an entry newer than the binary; the cache
