@@ -10,7 +10,9 @@
 # Both builds use clang, which compiles these instrumented builds several times faster than GCC
 # (the main build of stage 10 is GCC's), and compile only the test files that hold the tests they
 # run: the program vure_sanitizer_tests, made from the filter. Each checks that it holds every
-# test the filter selects in the full unit-test program of stage 10.
+# test the filter selects in the full unit-test program of stage 10, and that every part of the
+# filter selects at least one test there: a part that selects nothing (a suite renamed or gone)
+# would leave its tests out of the sanitizers without a word.
 set -euo pipefail
 
 tests='Engine*:RowEngines*:BlockProcessing*:MidiInQueue*:UndoGrouping*:ScaleData*:NoteNames*:Processor*:GlobalData*:StateThreads*:StateLoad*:HostNotices.*:StateFormat*:StateFiles*:Pattern*:MidiFile*:MidiSequenceWriter*'
@@ -27,11 +29,22 @@ export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:strict_init_order=1:check_initialization_order=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 
-# The names a test program holds under a filter, one "Suite.Name" a line.
+# The names a test program holds under a filter, one "Suite.Name" a line. Its status is the
+# program's: callers keep the list in a variable first, so that a listing that fails is seen
+# (inside comm's process substitutions it would not be).
 list_tests() {
     "${norandom[@]}" "$1" --gtest_filter="$2" --gtest_list_tests \
         | awk '/^[^ ]/ { suite = $1; next } /^  [^ ]/ { print suite $1 }' | sort
 }
+
+# The full unit-test program is what the sanitizer programs are checked against. Stage 10 has
+# built it in a whole run; when this stage runs alone it is built here (or brought up to date,
+# so that it holds the tests of these sources).
+full="$VURE_BUILD/tests/vure_tests"
+if [ ! -f "$VURE_BUILD/build.ninja" ]; then
+    cmake -S "$VURE_ROOT" -B "$VURE_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release
+fi
+cmake --build "$VURE_BUILD" -j "$VURE_JOBS" --target vure_tests
 
 for sanitizer in thread address; do
     filter="$tests"
@@ -47,18 +60,37 @@ for sanitizer in thread address; do
     cmake --build "$build" -j "$VURE_JOBS" --target vure_sanitizer_tests
     program="$build/tests/vure_sanitizer_tests"
 
-    full="$VURE_BUILD/tests/vure_tests"
-    if [ -x "$full" ]; then
-        missing="$(comm -23 <(list_tests "$full" "$filter") <(list_tests "$program" "$filter"))"
-        if [ -n "$missing" ]; then
-            echo "vure_sanitizer_tests lacks tests its filter selects in vure_tests:" >&2
-            echo "$missing" >&2
-            echo "(their files are picked by the TEST, TEST_F or TEST_P lines that declare them)" >&2
+    if ! selected="$(list_tests "$full" "$filter")"; then
+        echo "listing the tests of $full failed" >&2
+        exit 1
+    fi
+    if ! held="$(list_tests "$program" "$filter")"; then
+        echo "listing the tests of $program failed" >&2
+        exit 1
+    fi
+
+    # Every part of the filter (before a negative part after '-'; gtest's * and ? are the
+    # shell's) names tests of vure_tests.
+    IFS=: read -r -a parts <<< "${filter%%-*}"
+    for part in "${parts[@]}"; do
+        found=0
+        while IFS= read -r name; do
+            if [[ "$name" == $part ]]; then found=1; break; fi
+        done <<< "$selected"
+        if [ "$found" = 0 ]; then
+            echo "the $sanitizer sanitizer's filter part \"$part\" selects no test of vure_tests" >&2
             exit 1
         fi
-    else
-        echo "No $full to compare with (stage 10 has not run): the selected test files are not checked."
+    done
+
+    missing="$(comm -23 <(printf '%s\n' "$selected") <(printf '%s\n' "$held"))"
+    if [ -n "$missing" ]; then
+        echo "vure_sanitizer_tests lacks tests its filter selects in vure_tests:" >&2
+        echo "$missing" >&2
+        echo "(their files are picked by the TEST, TEST_F or TEST_P lines that declare them)" >&2
+        exit 1
     fi
+    echo "vure_sanitizer_tests holds the $(wc -l <<< "$held") tests its filter selects in vure_tests."
 
     "${norandom[@]}" "$program" --gtest_filter="$filter"
 done
