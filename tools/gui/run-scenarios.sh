@@ -400,11 +400,16 @@ check_expectation() {
             # run, when both platforms run).
             if [ "$platform" = windows ] && [ -n "$linux_build" ]; then
                 local linux_file differing
-                wait_for_linux_run
                 linux_file="$screenshots/linux/$scenario_name-$1.png"
-                differing="$(compare -metric AE -fuzz 1% "$linux_file" "$(screenshot_file "$1")" null: 2>&1 || true)"
-                if ! [[ "$differing" =~ ^[0-9]+$ ]] || [ "$differing" -gt "${2:-0}" ]; then
-                    fail "screenshot $1 differs from the Linux one in ${differing} pixels (at most ${2:-0} allowed)"
+                if ! wait_for_linux_run; then
+                    fail "screenshot $1 is not compared: $linux_run_missing"
+                elif [ ! -f "$linux_file" ]; then
+                    fail "screenshot $1 is not compared: the Linux run of this scenario made no such screenshot"
+                else
+                    differing="$(compare -metric AE -fuzz 1% "$linux_file" "$(screenshot_file "$1")" null: 2>&1 || true)"
+                    if ! [[ "$differing" =~ ^[0-9]+$ ]] || [ "$differing" -gt "${2:-0}" ]; then
+                        fail "screenshot $1 differs from the Linux one in ${differing} pixels (at most ${2:-0} allowed)"
+                    fi
                 fi
             fi
             ;;
@@ -672,12 +677,32 @@ run_platform() {
 
 # wait_for_linux_run : when the Linux runs go on beside the Windows ones, waits until the Linux run
 # of the current scenario has ended (its pictures are what the Windows ones are compared with).
+# Fails, with the reason in linux_run_missing, when the Linux runs ended without it or it has not
+# ended within linux_run_wait seconds; after such a time-out the Linux runs are not waited for
+# again.
+linux_runs=""
+linux_run_wait=600
+linux_runs_stuck=""
 wait_for_linux_run() {
-    [ -n "$linux_display" ] || return 0
-    local waited=0
-    while [ ! -e "$work/linux.ended/$scenario_name" ] && [ "$waited" -lt 1200 ]; do
+    [ -n "$linux_runs" ] || return 0
+    local started=$SECONDS
+    while [ ! -e "$work/linux.ended/$scenario_name" ]; do
+        if [ -n "$linux_runs_stuck" ]; then
+            linux_run_missing="the Linux runs stopped coming (timed out waiting at $linux_runs_stuck)"
+            return 1
+        fi
+        if ! kill -0 "$linux_runs" 2> /dev/null; then
+            # Its mark may have come just before the end.
+            [ -e "$work/linux.ended/$scenario_name" ] && return 0
+            linux_run_missing="the Linux runs ended before this scenario's Linux run"
+            return 1
+        fi
+        if [ $((SECONDS - started)) -ge "$linux_run_wait" ]; then
+            linux_runs_stuck="$scenario_name"
+            linux_run_missing="timed out after $linux_run_wait s waiting for the Linux run of this scenario"
+            return 1
+        fi
         sleep 0.5
-        waited=$((waited + 1))
     done
 }
 
@@ -699,6 +724,16 @@ if [ -n "$linux_display" ] && [ ${#platforms[@]} -eq 2 ]; then
     ) > "$work/linux.log" 2>&1 &
     linux_runs=$!
     run_platform windows
+    # The Linux runs get the same time again to end after the Windows runs; then they are stopped,
+    # so that a Linux run that never ends fails this as such.
+    started=$SECONDS
+    while kill -0 "$linux_runs" 2> /dev/null && [ -z "$linux_runs_stuck" ] && [ $((SECONDS - started)) -lt "$linux_run_wait" ]; do
+        sleep 0.5
+    done
+    if kill -0 "$linux_runs" 2> /dev/null; then
+        kill -KILL "$linux_runs" 2> /dev/null || true
+        failures+=("linux: the runs had not ended $((SECONDS - started)) s after the Windows runs and were stopped")
+    fi
     wait "$linux_runs" || true
     echo "---- the Linux runs, made at the same time on a display of their own:"
     cat "$work/linux.log"
