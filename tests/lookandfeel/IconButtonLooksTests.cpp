@@ -186,10 +186,11 @@ TEST (StpLockAndPresetButtons, DrawTheirBarAndTheirIconsInTheStatedColours)
     {
         LookedButton<VoCLAF_StpLockButton> lock ("lock", 40, 40);
         lock.set (toggled, mouse, enabled);
-        const auto expected = drawn (40, 40, [&] (juce::Graphics& g) {
-            if (enabled)
-                bar (g, 40, 40, mouse == down ? juce::Colour (0x26ffffff) : buttonColours.off);
-            IconDrawing::fill (g, IconPaths::padlock, { 13, 12, 14, 16 }, toggled ? buttonColours.textOn : juce::Colour (0xff505050));
+        // (A lambda captures structured bindings by name only from C++20 on.)
+        const auto expected = drawn (40, 40, [&, on = toggled, pressed = mouse == down, shown = enabled] (juce::Graphics& g) {
+            if (shown)
+                bar (g, 40, 40, pressed ? juce::Colour (0x26ffffff) : buttonColours.off);
+            IconDrawing::fill (g, IconPaths::padlock, { 13, 12, 14, 16 }, on ? buttonColours.textOn : juce::Colour (0xff505050));
         });
         EXPECT_TRUE (sameImage (lock.paint(), expected)) << "toggled " << toggled << ", enabled " << enabled;
     }
@@ -205,8 +206,8 @@ TEST (StpLockAndPresetButtons, DrawTheirBarAndTheirIconsInTheStatedColours)
 
             const juce::String t (text);
             const auto colour = juce::Colour (toggled ? 0xff616263 : (enabled ? 0xb2ffffff : 0x33ffffff));
-            const auto expected = drawn (40, 36, [&] (juce::Graphics& g) {
-                if (enabled)
+            const auto expected = drawn (40, 36, [&, shown = enabled] (juce::Graphics& g) {
+                if (shown)
                     bar (g, 40, 36, buttonColours.off);
                 if (t == "<" || t == ">")
                     IconDrawing::stroke (g, t == "<" ? IconPaths::thinChevronLeft : IconPaths::thinChevronRight, { 17, 11, 6, 14 },
