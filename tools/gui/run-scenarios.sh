@@ -732,7 +732,11 @@ if [ -n "$linux_display" ] && [ ${#platforms[@]} -eq 2 ]; then
     done
     if kill -0 "$linux_runs" 2> /dev/null; then
         kill -KILL "$linux_runs" 2> /dev/null || true
-        failures+=("linux: the runs had not ended $((SECONDS - started)) s after the Windows runs and were stopped")
+        if [ -n "$linux_runs_stuck" ]; then
+            failures+=("linux: the runs were stopped (no Linux run came for $linux_run_wait s at $linux_runs_stuck)")
+        else
+            failures+=("linux: the runs had not ended $linux_run_wait s after the Windows runs and were stopped")
+        fi
     fi
     wait "$linux_runs" || true
     echo "---- the Linux runs, made at the same time on a display of their own:"
