@@ -156,12 +156,21 @@ editor_title='Varnex Vure \(by Tolmar\)'
 echo "session: $session; Ardour runs on cores $cores"
 start_ardour
 main="$(wait_for_window "$main_title" 120 "Ardour main window with the session")"
-xdotool windowactivate --sync "$main" key alt+m sleep 1 key ctrl+s
-for _ in $(seq 100); do
-    grep -q 'current-tab="mixer"' "$session_dir/instant.xml" 2> /dev/null && break
-    sleep 0.1
+# A session still loading lets keys pass unseen: they are sent again every five seconds until
+# the session file says the mixer is shown.
+saved_with_mixer() { grep -q 'current-tab="mixer"' "$session_dir/instant.xml" 2> /dev/null; }
+for _ in $(seq 12); do
+    timeout 10 xdotool windowactivate --sync "$main" key alt+m sleep 1 key ctrl+s || true
+    for _ in $(seq 50); do
+        saved_with_mixer && break 2
+        sleep 0.1
+    done
 done
-grep -q 'current-tab="mixer"' "$session_dir/instant.xml" 2> /dev/null || fail "the session was not saved with the mixer shown"
+if ! saved_with_mixer; then
+    import -window root "$screenshots/no-mixer.png" 2> /dev/null || true
+    sed 's/^/    | /' "$work/ardour.log" | tail -n 20 >&2
+    fail "the session was not saved with the mixer shown (the screen: $screenshots/no-mixer.png)"
+fi
 stop_ardour
 
 # ---- 2. openings, on busy cores
