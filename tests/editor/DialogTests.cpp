@@ -185,20 +185,8 @@ TEST (EditorQuestions, AreAnsweredByTheirButtonsAndGoWithTheEditor)
     OpenEditor open;
     open.settle();
     ScopedFakeDisplay display;
-    auto& services = open.editor->platformServices;
     std::vector<bool> answers;
-    const auto ask = [&] {
-        services.confirm ("Replace Preset", "A preset named \"One\" already exists in this folder. Replace it?", "Replace",
-                          [&] (bool confirmed) { answers.push_back (confirmed); });
-        return dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
-    };
-    const auto buttonOf = [] (juce::AlertWindow& box, const juce::String& text) -> juce::Button* {
-        for (auto* child : box.getChildren())
-            if (auto* button = dynamic_cast<juce::Button*> (child); button != nullptr && button->getButtonText() == text)
-                return button;
-
-        return nullptr;
-    };
+    const auto ask = [&] { return askReplaceQuestion (*open.editor, answers); };
 
     for (const auto& [text, expected] : { std::pair { "Replace", true }, std::pair { "Cancel", false } })
     {

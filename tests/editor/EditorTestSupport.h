@@ -90,6 +90,25 @@ struct ScopedFakeDisplay
     bool added = false;
 };
 
+/** Asks the editor's replace question and returns its box (the modal component it opened), or
+    nullptr; each answer is added to answers. */
+inline juce::AlertWindow* askReplaceQuestion (MirkSeqAudioProcessorEditor& editor, std::vector<bool>& answers)
+{
+    editor.platformServices.confirm ("Replace Preset", "A preset named \"One\" already exists in this folder. Replace it?",
+                                     "Replace", [&answers] (bool confirmed) { answers.push_back (confirmed); });
+    return dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
+}
+
+/** The button of a question's box with this text, or nullptr. */
+inline juce::Button* buttonOf (juce::AlertWindow& box, const juce::String& text)
+{
+    for (auto* child : box.getChildren())
+        if (auto* button = dynamic_cast<juce::Button*> (child); button != nullptr && button->getButtonText() == text)
+            return button;
+
+    return nullptr;
+}
+
 /** The value of a key in the settings file as it is on disk now, or an empty text. */
 inline juce::String settingOnDisk (MirkSeqAudioProcessor& p, const juce::String& key)
 {

@@ -19,28 +19,12 @@ namespace
         return shown;
     }
 
-    juce::Button* buttonOf (juce::AlertWindow& box, const juce::String& text)
-    {
-        for (auto* child : box.getChildren())
-            if (auto* button = dynamic_cast<juce::Button*> (child); button != nullptr && button->getButtonText() == text)
-                return button;
-
-        return nullptr;
-    }
-
-    /** Asks the editor's question and returns its box, or nullptr; the answers land in answers. */
-    juce::AlertWindow* askReplace (MirkSeqAudioProcessorEditor& editor, std::vector<bool>& answers)
-    {
-        editor.platformServices.confirm ("Replace Preset", "A preset named \"One\" already exists in this folder. Replace it?",
-                                         "Replace", [&answers] (bool confirmed) { answers.push_back (confirmed); });
-        return dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
-    }
-
     RightCtrlPanel& velocityRowMenus (OpenEditor& open) { return open.mainPanel().getLaneRows()[3]->rightPanel; }
 }
 
 // Two instances in one host, each with its editor: the host closes A's editor while B has its lane
-// menu and a question open, and A its preset action menu and a question. A's pop-ups go with it, at once; B's stay open and keep working.
+// menu and a question open, and A its preset action menu and a question. A's pop-ups go with it,
+// at once; B's stay open and keep working.
 TEST (TwoEditors, ClosingOneEndsOnlyItsOwnPopUps)
 {
     ScopedFakeDisplay display;
@@ -54,14 +38,14 @@ TEST (TwoEditors, ClosingOneEndsOnlyItsOwnPopUps)
     juce::Component::SafePointer<juce::CallOutBox> bLaneMenu (velocityRowMenus (b).getOpenLaneMenuBox());
     ASSERT_NE (bLaneMenu, nullptr);
     std::vector<bool> bAnswers;
-    juce::Component::SafePointer<juce::AlertWindow> bQuestion (askReplace (*b.editor, bAnswers));
+    juce::Component::SafePointer<juce::AlertWindow> bQuestion (askReplaceQuestion (*b.editor, bAnswers));
     ASSERT_NE (bQuestion, nullptr);
 
     const auto menusOfB = shownMenuWindows();
     a->editor->openGlobalMenu (&a->mainPanel().menuPanel.presetButtons[MenuPanel::menuButton]);
     ASSERT_GT (shownMenuWindows(), menusOfB);
     std::vector<bool> aAnswers;
-    juce::Component::SafePointer<juce::AlertWindow> aQuestion (askReplace (*a->editor, aAnswers));
+    juce::Component::SafePointer<juce::AlertWindow> aQuestion (askReplaceQuestion (*a->editor, aAnswers));
     ASSERT_NE (aQuestion, nullptr);
 
     a = nullptr;
