@@ -720,11 +720,7 @@ TEST_F (Vst2Interface, TheEditorHasTheSizeItKeepsWhenTheHostFirstAsks)
                 fresh.idle (100);
         }
 
-        auto editorSize = [&fresh] {
-            ERect* rect = nullptr;
-            fresh.dispatch (effEditGetRect, 0, 0, &rect);
-            return rect == nullptr ? std::pair (0, 0) : std::pair (rect->right - rect->left, rect->bottom - rect->top);
-        };
+        auto editorSize = [&fresh] { return fresh.getEditorSize().value_or (std::pair (0, 0)); };
 
         EXPECT_EQ (editorSize(), std::pair (1205, c.height)) << "when the host first asks";
 

@@ -64,10 +64,9 @@ namespace
         /** What the plug-in answers effEditGetRect, or (0, 0). */
         Size editorSize()
         {
-            ERect* rect = nullptr;
-            host.dispatch (13, 0, 0, &rect);
-            EXPECT_NE (rect, nullptr);
-            return rect == nullptr ? Size() : Size (rect->right - rect->left, rect->bottom - rect->top);
+            const auto size = host.getEditorSize();
+            EXPECT_TRUE (size.has_value());
+            return size.value_or (Size());
         }
 
         /** What a host does between its other work: the window's events and an idle call. */

@@ -609,10 +609,9 @@ bool runEditorSession (Vst2Host& host, const EditorOptions& options, const Sessi
         return false;
     }
 
-    ERect* rect = nullptr;
-    host.dispatch (effEditGetRect, 0, 0, &rect);
+    const auto size = host.getEditorSize();
 
-    if (rect == nullptr || rect->right - rect->left <= 0 || rect->bottom - rect->top <= 0)
+    if (! size || size->first <= 0 || size->second <= 0)
     {
         error = "the plug-in reports no editor size";
         return false;
@@ -620,7 +619,7 @@ bool runEditorSession (Vst2Host& host, const EditorOptions& options, const Sessi
 
     EditorWindow window;
 
-    if (! window.create (host.getText (effGetEffectName) + " (vure-host)", rect->right - rect->left, rect->bottom - rect->top, error))
+    if (! window.create (host.getText (effGetEffectName) + " (vure-host)", size->first, size->second, error))
         return false;
 
     host.transport = HostTransport {};

@@ -204,6 +204,17 @@ std::string Vst2Host::getText (int opcode, int index)
     return buffer;
 }
 
+std::optional<std::pair<int, int>> Vst2Host::getEditorSize()
+{
+    ERect* rect = nullptr;
+    dispatch (effEditGetRect, 0, 0, &rect);
+
+    if (rect == nullptr)
+        return std::nullopt;
+
+    return std::pair (rect->right - rect->left, rect->bottom - rect->top);
+}
+
 VstIntPtr Vst2Host::canDo (const std::string& what)
 {
     std::vector<char> text (what.begin(), what.end());

@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 /** The transport a host reports when the plug-in asks for the time (audioMasterGetTime). */
@@ -82,6 +84,10 @@ public:
 
     /** A dispatcher call that writes a text into the host's buffer (names, vendor, product). */
     std::string getText (int opcode, int index = 0);
+
+    /** The editor's size, width and height, as the plug-in answers effEditGetRect now; nothing
+        when it gives no rectangle. */
+    std::optional<std::pair<int, int>> getEditorSize();
 
     /** effCanDo: 1 yes, -1 no, 0 don't know. */
     VstIntPtr canDo (const std::string& what);
