@@ -141,6 +141,11 @@ collect_preset_folder() {
     if [ -d "$folder" ]; then cp -R "$folder" "$run_dir/preset-folder"; fi
 }
 
+# kept_preset_files : the files of the kept preset folder, hidden ones included, sorted, on one line.
+kept_preset_files() {
+    (cd "$run_dir/preset-folder" 2> /dev/null && find . -type f | sed 's|^\./||' | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')
+}
+
 # collect_drag_file : the "file.mid" the drag item wrote in the run just ended (in its folder of
 # its own inside the temporary folder) kept as drag.mid, before the next run clears the user's
 # folders.
@@ -387,12 +392,12 @@ check_expectation() {
         expect-drag-file-matches-play) check_drag_file ;;
         expect-preset-file)
             [ -f "$run_dir/preset-folder/$*" ] \
-                || fail "the preset folder holds no file \"$*\" after the actions (it holds: $(cd "$run_dir/preset-folder" 2> /dev/null && find . -type f | sed 's|^\./||' | tr '\n' ' '))"
+                || fail "the preset folder holds no file \"$*\" after the actions (it holds: $(kept_preset_files))"
             ;;
         expect-preset-files)
-            # Every file in the preset folder after the actions, hidden ones included, sorted.
+            # Every file in the preset folder after the actions, hidden ones included.
             local held
-            held="$(cd "$run_dir/preset-folder" 2> /dev/null && find . -type f | sed 's|^\./||' | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')"
+            held="$(kept_preset_files)"
             [ "$held" = "$*" ] || fail "the preset folder holds \"$held\" after the actions, expected \"$*\""
             ;;
         expect-platforms-alike)
