@@ -61,12 +61,19 @@ MirkSeqAudioProcessorEditor::MirkSeqAudioProcessorEditor (MirkSeqAudioProcessor&
       seqProcessor (p),
       fixedSizeHost (isFixedSize)
 {
-    juce::LookAndFeel::setDefaultLookAndFeel (&defaultLook.get());
+    // The look is made the default once, by the first editor: making it so tells every window of
+    // the process that its look changed, another instance's open question too, which lays itself
+    // out afresh (at another size, its buttons elsewhere) under its user's pointer.
+    if (&juce::LookAndFeel::getDefaultLookAndFeel() != &defaultLook.get())
+    {
+        juce::LookAndFeel::setDefaultLookAndFeel (&defaultLook.get());
+
+        // Fonts resolved before the look was installed would keep a system face.
+        juce::Typeface::clearTypefaceCache();
+    }
+
     defaultLook->setColour (juce::PopupMenu::backgroundColourId, juce::Colour (0x0040434a));
     defaultLook->setColour (juce::CaretComponent::caretColourId, juce::Colour (0xffd9d9d9));
-
-    // Fonts resolved before the look was installed would keep a system face.
-    juce::Typeface::clearTypefaceCache();
 
     addAndMakeVisible (background);
 

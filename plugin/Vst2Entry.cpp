@@ -20,6 +20,20 @@
     instance's pop-ups: see deleteEditorAtOnce.
 */
 
+// The client dismisses every menu of the process whenever it deletes an editor, or would: on
+// opening one, on its own closing and on the deletion of the plug-in (even with no editor). The
+// menus may be another instance's, which their user is still working in. Each editor dismisses
+// the menus it opened itself as it goes (MirkSeqAudioProcessorEditor's destructor), so the
+// client's call is made to do nothing: PopupMenu::dismissAllActiveMenus() in the client's code
+// reads PopupMenu::Options(), a value thrown away. (The framework's own header is read before, so
+// that its declaration keeps its name.)
+#include <juce_core/system/juce_TargetPlatform.h>
+#include <juce_audio_plugin_client/utility/juce_IncludeSystemHeaders.h>
+#include <juce_core/juce_core.h>
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+#include <juce_gui_basics/juce_gui_basics.h>
+#define dismissAllActiveMenus() Options()
+
 #define VSTPluginMain juceVstPluginMain
 
 #if defined(_WIN32)
@@ -28,6 +42,8 @@
 #endif
 
 #include <juce_audio_plugin_client/VST/juce_VST_Wrapper.cpp>
+
+#undef dismissAllActiveMenus
 
 #if defined(_WIN32)
 #undef dllexport
@@ -39,9 +55,6 @@
 #undef VSTPluginMain
 
 #include "core/PendingEditNotice.h"
-
-#include <mutex>
-#include <set>
 
 namespace
 {
@@ -63,26 +76,6 @@ namespace
 
         const auto host = hostCallback.load();
         return host != nullptr ? host (effect, opcode, index, value, ptr, opt) : 0;
-    }
-
-    std::mutex openEditorsLock;
-    std::set<Vst2::AEffect*> openEditors;
-
-    bool isEditorOpen (Vst2::AEffect* effect)
-    {
-        const std::scoped_lock lock (openEditorsLock);
-        return openEditors.count (effect) > 0;
-    }
-
-    /** True when the set changed. */
-    bool setEditorOpen (Vst2::AEffect* effect, bool open)
-    {
-        const std::scoped_lock lock (openEditorsLock);
-
-        if (open)
-            return openEditors.insert (effect).second;
-
-        return openEditors.erase (effect) > 0;
     }
 
     //==============================================================================
@@ -125,8 +118,8 @@ namespace
     };
 
     /** Deletes the instance's editor, and with it every pop-up it opened, within the call: on the
-        host's closing of the editor (effEditClose; effEditOpen while one is open) and on its
-        deletion of the plug-in (effClose).
+        host's closing of the editor (effEditClose), its opening of a new one (effEditOpen, while
+        one is open or was only sized) and its deletion of the plug-in (effClose).
 
         The client's own deletion is not used. It dismisses every menu of the process and ends the
         modal state of whatever component is modal in front, another instance's lane menu or
@@ -136,8 +129,9 @@ namespace
         the host. Here only this editor goes, at once. Its dialogs, its lane menu and its choosers
         are its own components and go with it; its menus, which are windows of their own, it
         dismisses as it goes (MirkSeqAudioProcessorEditor's destructor). Another instance's
-        pop-ups stay open and keep working. (The client's opening of an editor and its deletion
-        of the plug-in still dismiss every menu of the process on their way: its own code.)
+        pop-ups stay open and keep working. (The client's own handlers, which still run for the
+        opening and the deletion, find no editor left to delete, and their dismissal of every
+        menu is made to do nothing where the client is compiled, above.)
 
         An edit made just before the close is still waiting for its notice to the host (edits in
         quick succession share one): on a close the host hears of it now, as a host that deletes
@@ -193,27 +187,25 @@ namespace
         {
             case Vst2::effEditOpen:
             {
-                // An editor still open is closed before the new one is made.
-                if (isEditorOpen (effect))
-                    deleteEditorAtOnce (effect, PendingNotice::send);
-
-                const auto opened = clientDispatcher.load() (effect, opcode, index, value, ptr, opt);
-                setEditorOpen (effect, opened != 0);
-                return opened;
+                // An editor still open is closed before the new one is made, and one the host
+                // only asked the size of goes too: the client would delete either its own way.
+                // Left with none, the client only makes the new one.
+                deleteEditorAtOnce (effect, PendingNotice::send);
+                break;
             }
 
             case Vst2::effEditClose:
                 // The client never sees it: it would delete the editor its own way. (An editor the
                 // host only asked the size of, and never opened, goes too.)
-                setEditorOpen (effect, false);
                 deleteEditorAtOnce (effect, PendingNotice::send);
                 return 0;
 
             case Vst2::effClose:
-                // A host that deletes the plug-in with its editor open: the editor goes first, as
-                // on a close. (On Windows only on the message thread, as the client does it; from
-                // another thread the client deletes it with the plug-in.)
-                if (setEditorOpen (effect, false) && canDeleteEditorOnThisThread())
+                // A host that deletes the plug-in with its editor open, or with one it only asked
+                // the size of: the editor goes first, as on a close. (On Windows only on the
+                // message thread, as the client does it; from another thread the client deletes
+                // it with the plug-in.)
+                if (canDeleteEditorOnThisThread())
                     deleteEditorAtOnce (effect, PendingNotice::drop);
 
                 break;

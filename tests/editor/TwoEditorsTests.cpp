@@ -70,3 +70,28 @@ TEST (TwoEditors, ClosingOneEndsOnlyItsOwnPopUps)
     EXPECT_EQ (bAnswers, std::vector<bool> { true });
     EXPECT_NE (bLaneMenu, nullptr);
 }
+
+// A second editor opens while the first asks a question: the question stays where and as it is
+// (opening an editor tells no other window of the process that its look changed, which would lay
+// the question out afresh, its buttons elsewhere under its user's pointer).
+TEST (TwoEditors, OpeningOneLeavesTheOthersQuestionAsItIs)
+{
+    ScopedFakeDisplay display;
+    OpenEditor b;
+    b.settle();
+
+    std::vector<bool> bAnswers;
+    juce::Component::SafePointer<juce::AlertWindow> bQuestion (askReplaceQuestion (*b.editor, bAnswers));
+    ASSERT_NE (bQuestion, nullptr);
+    const auto questionBounds = bQuestion->getBounds();
+    const auto replaceBounds = buttonOf (*bQuestion, "Replace")->getBounds();
+
+    OpenEditor a;
+    a.settle();
+
+    ASSERT_NE (bQuestion, nullptr);
+    EXPECT_TRUE (bQuestion->isCurrentlyModal (false));
+    EXPECT_EQ (bQuestion->getBounds(), questionBounds);
+    EXPECT_EQ (buttonOf (*bQuestion, "Replace")->getBounds(), replaceBounds);
+    EXPECT_TRUE (bAnswers.empty());
+}

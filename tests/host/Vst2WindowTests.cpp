@@ -8,8 +8,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <thread>
 
 // The host's side of the editor by raw numbers, as the plug-in's entry sees them.
@@ -25,11 +27,22 @@ namespace
 
     using Size = std::pair<int, int>;
 
+    /** How a host opens an editor: asking its size first (most do), or opening it first and
+        asking after; or not yet. */
+    enum class Opening
+    {
+        sizeFirst,
+        openFirst,
+        later
+    };
+
     /** One instance of the plug-in with its editor open in a window of the host's own, the demo
         pattern (or another state) loaded. Coordinates are the editor's pixels (the canvas at 100 %). */
     struct EditorInWindow
     {
-        explicit EditorInWindow (const std::string& statePath = Vst2TestEnvironment::demoStatePath())
+        explicit EditorInWindow (const std::string& statePath = Vst2TestEnvironment::demoStatePath(),
+                                 Opening opening = Opening::sizeFirst, std::optional<EditorWindow::Position> where = {})
+            : position (where)
         {
             std::string error;
             EXPECT_TRUE (host.open (Vst2TestEnvironment::entryPoint(), error)) << error;
@@ -39,12 +52,27 @@ namespace
             host.setChunk (chunk);
             host.idle (200);
 
-            sizeBeforeOpening = editorSize();
+            if (opening != Opening::later)
+                openEditor (opening);
+        }
 
-            if (sizeBeforeOpening.first <= 0)
-                return;
+        EditorInWindow (Opening opening, EditorWindow::Position where) : EditorInWindow (Vst2TestEnvironment::demoStatePath(), opening, where) {}
 
-            EXPECT_TRUE (window.create ("two editors", sizeBeforeOpening.first, sizeBeforeOpening.second, error)) << error;
+        /** The host opens the editor in a window of its own and shows it. Opened first, the
+            window starts at the demo's size and takes the size the editor answers after. */
+        void openEditor (Opening opening)
+        {
+            if (opening == Opening::sizeFirst)
+            {
+                sizeBeforeOpening = editorSize();
+
+                if (sizeBeforeOpening.first <= 0)
+                    return;
+            }
+
+            const auto initial = opening == Opening::sizeFirst ? sizeBeforeOpening : Size (1205, 574);
+            std::string error;
+            EXPECT_TRUE (window.create ("two editors", initial.first, initial.second, error, position)) << error;
             host.onSizeWindow = [this] (int width, int height) {
                 window.requestSize (width, height);
                 return true;
@@ -52,6 +80,11 @@ namespace
 
             open = host.dispatch (14, 0, 0, window.getParentHandle()) != 0;
             EXPECT_TRUE (open);
+
+            if (opening == Opening::openFirst)
+                if (const auto size = editorSize(); size != initial)
+                    window.requestSize (size.first, size.second);
+
             EXPECT_TRUE (window.show (20000, error)) << error;
         }
 
@@ -163,16 +196,36 @@ namespace
             do
             {
                 for (auto* e : editors)
-                    e->pump();
+                    if (e != nullptr)
+                        e->pump();
 
                 std::this_thread::sleep_for (std::chrono::milliseconds (10));
             } while (Clock::now() < end);
+        }
+
+        /** Pumps the editors (nullptr: one the host has deleted) until done says so; false when
+            it did not within the time. A busy machine is slow to answer, never wrong. */
+        static bool pumpUntil (std::initializer_list<EditorInWindow*> editors, const std::function<bool()>& done,
+                               int timeoutMs = 5000)
+        {
+            const auto end = Clock::now() + std::chrono::milliseconds (timeoutMs);
+
+            while (! done())
+            {
+                if (Clock::now() > end)
+                    return false;
+
+                pumpFor (editors, 20);
+            }
+
+            return true;
         }
 
         Vst2Host host;
         EditorWindow window;
         bool open = false;
         Size sizeBeforeOpening;
+        std::optional<EditorWindow::Position> position; // where the host puts the window
     };
 
     /** The number of calls with this opcode among those recorded. */
@@ -185,11 +238,16 @@ namespace
     constexpr int velocityMenuButtonX = 1173, velocityMenuButtonY = 271;
     constexpr int laneMenuCardX = 1000, laneMenuCardY = 250; // beside the button while the menu is open
     constexpr std::uint32_t cardColour = 0x40434a;
-    constexpr std::uint32_t canvasColour = 0x27282c;   // the rows' background
-    constexpr int randomizeX = 1046, randomizeY = 138; // the lane menu's Randomize button
-    constexpr int questionX = 700, questionY = 300;    // the replace question's card
-    constexpr std::uint32_t questionColour = 0x263238;
-    constexpr int replaceX = 554, replaceY = 348; // its "Replace" button
+    constexpr std::uint32_t canvasColour = 0x27282c;        // the rows' background
+    constexpr int randomizeX = 1046, randomizeY = 138;      // the lane menu's Randomize button
+    constexpr int questionX = 700, questionY = 300;         // the replace question's card
+    constexpr std::uint32_t questionColour = 0x263238;      // (the chooser before it has this colour too)
+    constexpr int questionIconX = 370, questionIconY = 285; // its icon's disc
+    constexpr std::uint32_t questionIconColour = 0x16646b;
+    constexpr int replaceX = 554, replaceY = 348;                     // its "Replace" button
+    constexpr int presetActionsX = 636, presetActionsY = 24;          // the top bar's preset menu button
+    constexpr int presetActionsMenuX = 790, presetActionsMenuY = 300; // its menu's card
+    constexpr int newPresetX = 668, newPresetY = 59;                  // the menu's "New preset"
 
     std::string readFile (const fs::path& path)
     {
@@ -198,87 +256,195 @@ namespace
     }
 }
 
-// Instance A's editor is closed while instance B has its lane menu open: A's editor goes at once
-// (the host takes its window down straight after, and carries on without a window-system error),
-// B's menu stays open and its buttons still work.
-TEST (TwoEditorsInWindows, ClosingOneLeavesTheOthersLaneMenuOpenAndWorking)
+namespace
 {
-    auto a = std::make_unique<EditorInWindow>();
-    EditorInWindow b;
-    ASSERT_TRUE (a->open && b.open);
-    ASSERT_TRUE (a->settle() && b.settle());
+    /** What a host does with instance A while instance B has a pop-up open. Each of these reaches
+        the plug-in's entry for A alone, and must leave B's pop-ups as they are. */
+    struct OtherInstance
+    {
+        const char* what;
+        Opening openedBefore; // how A's editor was opened before B's pop-up (later: it was not)
+        bool sizedBefore;     // the host asked A's editor size before (and did not open it)
+        void (*act) (std::unique_ptr<EditorInWindow>& a);
+        bool showsAWindow = false; // the host shows a new window for A, which takes the keyboard focus
+        bool withAQuestion = true; // also tried while B asks a question
+    };
 
-    b.click (velocityMenuButtonX, velocityMenuButtonY);
-    EditorInWindow::pumpFor ({ a.get(), &b }, 500);
-    ASSERT_TRUE (b.shows (laneMenuCardX, laneMenuCardY, cardColour)) << "B's lane menu did not open";
+    const OtherInstance whatHostsDoWithA[] = {
+        { "A's editor is closed", Opening::sizeFirst, false, [] (std::unique_ptr<EditorInWindow>& a) { a->closeEditor(); } },
+        { "A's editor is opened, its size asked first", Opening::later, false,
+          [] (std::unique_ptr<EditorInWindow>& a) { a->openEditor (Opening::sizeFirst); }, true },
+        { "A's editor is opened, its size asked after", Opening::later, false,
+          [] (std::unique_ptr<EditorInWindow>& a) { a->openEditor (Opening::openFirst); }, true },
+        { "A is deleted, its editor sized but never opened", Opening::later, true, [] (std::unique_ptr<EditorInWindow>& a) { a = nullptr; } },
+        // The question ends by the same path as the lane menu: the two cases below are not asked
+        // again with a question.
+        { "A's open editor is opened again", Opening::sizeFirst, false,
+          [] (std::unique_ptr<EditorInWindow>& a) { a->host.dispatch (14, 0, 0, a->window.getParentHandle()); }, false, false },
+        { "A is deleted, its editor never asked for", Opening::later, false, [] (std::unique_ptr<EditorInWindow>& a) { a = nullptr; }, false,
+          false },
+    };
 
-    a->closeEditor();
-    EditorInWindow::pumpFor ({ &b }, 500);
-    a = nullptr;
-    EditorInWindow::pumpFor ({ &b }, 300);
+    /** Instance A as the case has it before B's pop-up opens, and B with its editor open. Their
+        windows do not overlap: one opened later would otherwise cover the other's pop-ups, where
+        the window manager places it. */
+    struct TwoInstances
+    {
+        explicit TwoInstances (const OtherInstance& theCase)
+            : c (theCase), a (std::make_unique<EditorInWindow> (c.openedBefore, EditorWindow::Position { 0, 600 }))
+        {
+            if (c.sizedBefore)
+                a->editorSize();
+        }
 
-    EXPECT_TRUE (b.shows (laneMenuCardX, laneMenuCardY, cardColour)) << "B's lane menu went with A's editor";
+        bool settle() { return b.open && b.settle() && (c.openedBefore == Opening::later || (a->open && a->settle())); }
 
-    const auto before = b.host.getChunk();
-    b.click (randomizeX, randomizeY);
-    EditorInWindow::pumpFor ({ &b }, 300);
-    EXPECT_NE (b.host.getChunk(), before) << "B's Randomize button did nothing";
+        const OtherInstance& c;
+        std::unique_ptr<EditorInWindow> a;
+        EditorInWindow b { Opening::sizeFirst, EditorWindow::Position { 0, 0 } };
+    };
 
-    // The menu is still B's to dismiss, by a click outside it. (Where its Randomize button was, the
-    // hold row shows again: the velocity bars under the rest of the card have changed.)
-    b.click (600, 157);
-    EditorInWindow::pumpFor ({ &b }, 600);
-    EXPECT_TRUE (b.shows (randomizeX, randomizeY, canvasColour, 2)) << "B's lane menu did not close";
+    bool laneMenuShows (EditorInWindow& e) { return e.shows (laneMenuCardX, laneMenuCardY, cardColour); }
+    bool questionShows (EditorInWindow& e)
+    {
+        return e.shows (questionX, questionY, questionColour, 0) && e.shows (questionIconX, questionIconY, questionIconColour, 0);
+    }
 }
 
-// Instance A's editor is closed while instance B asks whether to replace a preset: B's question
-// stays, and is still answered by its own button.
-TEST (TwoEditorsInWindows, ClosingOneLeavesTheOthersQuestionToItsOwnButtons)
+// While B has its lane menu open, the host closes, opens or reopens A's editor, or deletes A: B's
+// menu stays open and its buttons still work, and it is still B's to dismiss. (A's editor, where
+// it goes, goes at once: the host takes its window down straight after, and carries on without a
+// window-system error.)
+TEST (TwoEditorsInWindows, WhatTheHostDoesWithOneLeavesTheOthersLaneMenuOpenAndWorking)
+{
+    for (const auto& c : whatHostsDoWithA)
+    {
+        SCOPED_TRACE (c.what);
+        TwoInstances two (c);
+        auto& a = two.a;
+        auto& b = two.b;
+        ASSERT_TRUE (two.settle());
+
+        b.click (velocityMenuButtonX, velocityMenuButtonY);
+        ASSERT_TRUE (EditorInWindow::pumpUntil ({ a.get(), &b }, [&] { return laneMenuShows (b); })) << "B's lane menu did not open";
+
+        c.act (a);
+        EditorInWindow::pumpFor ({ a.get(), &b }, 500);
+        EXPECT_TRUE (laneMenuShows (b)) << "B's lane menu went";
+
+        const auto before = b.host.getChunk();
+        b.click (randomizeX, randomizeY);
+        EXPECT_TRUE (EditorInWindow::pumpUntil ({ a.get(), &b }, [&] { return b.host.getChunk() != before; }))
+            << "B's Randomize button did nothing";
+
+        // Where its Randomize button was, the hold row shows again once the menu is dismissed by
+        // a click outside it (the velocity bars under the rest of the card have changed).
+        b.click (600, 157);
+        EXPECT_TRUE (EditorInWindow::pumpUntil ({ a.get(), &b }, [&] { return b.shows (randomizeX, randomizeY, canvasColour, 2); }))
+            << "B's lane menu did not close";
+    }
+}
+
+// While B has its preset menu open (a menu in a window of its own), the host closes or reopens A's
+// editor, or deletes A: B's menu stays open, and its items still work. (A window the host shows
+// for A takes the keyboard focus from B, which closes B's menu, as any other program's window
+// would: menus go when their program loses the focus.)
+TEST (TwoEditorsInWindows, WhatTheHostDoesWithOneLeavesTheOthersMenuOpenAndWorking)
+{
+    for (const auto& c : whatHostsDoWithA)
+    {
+        if (c.showsAWindow)
+            continue;
+
+        SCOPED_TRACE (c.what);
+        TwoInstances two (c);
+        auto& a = two.a;
+        auto& b = two.b;
+        ASSERT_TRUE (two.settle());
+
+        const auto menuShows = [&] { return b.shows (presetActionsMenuX, presetActionsMenuY, cardColour); };
+        b.click (presetActionsX, presetActionsY);
+        ASSERT_TRUE (EditorInWindow::pumpUntil ({ a.get(), &b }, menuShows)) << "B's menu did not open";
+
+        c.act (a);
+        EditorInWindow::pumpFor ({ a.get(), &b }, 500);
+
+        if (! menuShows())
+        {
+            ADD_FAILURE() << "B's menu went";
+            continue;
+        }
+
+        // "New preset" puts B's demo pattern away.
+        const auto before = b.host.getChunk();
+        b.click (newPresetX, newPresetY);
+        EXPECT_TRUE (EditorInWindow::pumpUntil ({ a.get(), &b }, [&] { return b.host.getChunk() != before; }))
+            << "B's \"New preset\" did nothing";
+    }
+}
+
+// While B asks whether to replace a preset, the host closes or opens A's editor, or deletes A: B's
+// question stays, and is still answered by its own button, which saves.
+TEST (TwoEditorsInWindows, WhatTheHostDoesWithOneLeavesTheOthersQuestionToItsOwnButtons)
 {
     // The user's preset folder holds "Loose.davedade" (the scenarios' preset folder).
     const auto presets = fs::path (HostPlatform::getEnvironmentVariable ("HOME")) / "Documents" / "Varnex Vure" / "Varnex Vure Presets";
-    fs::create_directories (presets);
-    fs::copy (fs::path (VURE_GUI_PRESETS), presets, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     const auto loose = presets / "Loose.davedade";
-    const auto original = readFile (loose);
-    ASSERT_FALSE (original.empty());
 
-    auto a = std::make_unique<EditorInWindow>();
-    EditorInWindow b;
-    ASSERT_TRUE (a->open && b.open);
-    ASSERT_TRUE (a->settle() && b.settle());
+    for (const auto& c : whatHostsDoWithA)
+    {
+        if (! c.withAQuestion)
+            continue;
 
-    // B loads the preset, changes a step and saves it as "Loose" again through "Save Preset as...",
-    // typing the name into the framework's own chooser (Linux without a desktop's dialog program):
-    // the question waits for an answer.
-    b.click (509, 24);
-    EditorInWindow::pumpFor ({ a.get(), &b }, 400);
-    b.click (480, 129);
-    EditorInWindow::pumpFor ({ a.get(), &b }, 300);
-    b.click (196, 74);
-    b.click (636, 24);
-    EditorInWindow::pumpFor ({ a.get(), &b }, 400);
-    b.click (680, 164);
-    EditorInWindow::pumpFor ({ a.get(), &b }, 800);
-    b.click (611, 473);
-    std::string error;
-    ASSERT_TRUE (b.window.typeText ("Loose", error)) << error;
-    ASSERT_TRUE (b.window.pressKey (0, error)) << error; // return
-    EditorInWindow::pumpFor ({ a.get(), &b }, 600);
-    ASSERT_TRUE (b.shows (questionX, questionY, questionColour, 0)) << "B's question did not open";
+        SCOPED_TRACE (c.what);
+        fs::create_directories (presets);
+        fs::copy (fs::path (VURE_GUI_PRESETS), presets, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        const auto original = readFile (loose);
+        ASSERT_FALSE (original.empty());
 
-    a->closeEditor();
-    EditorInWindow::pumpFor ({ &b }, 500);
-    a = nullptr;
-    EditorInWindow::pumpFor ({ &b }, 300);
+        TwoInstances two (c);
+        auto& a = two.a;
+        auto& b = two.b;
+        ASSERT_TRUE (two.settle());
 
-    ASSERT_TRUE (b.shows (questionX, questionY, questionColour, 0)) << "B's question went with A's editor";
-    EXPECT_EQ (readFile (loose), original) << "B's question was answered";
+        // B loads the preset, changes a step and saves it as "Loose" again through "Save Preset
+        // as...", typing the name into the framework's own chooser (Linux without a desktop's
+        // dialog program): the question waits for an answer.
+        b.click (509, 24);
+        EditorInWindow::pumpFor ({ a.get(), &b }, 400);
+        b.click (480, 129);
+        EditorInWindow::pumpFor ({ a.get(), &b }, 300);
+        b.click (196, 74);
+        b.click (636, 24);
+        EditorInWindow::pumpFor ({ a.get(), &b }, 400);
+        b.click (680, 164);
+        EditorInWindow::pumpFor ({ a.get(), &b }, 800);
+        b.click (611, 473);
+        std::string error;
+        ASSERT_TRUE (b.window.typeText ("Loose", error)) << error;
+        ASSERT_TRUE (b.window.pressKey (0, error)) << error; // return
+        ASSERT_TRUE (EditorInWindow::pumpUntil ({ a.get(), &b }, [&] { return questionShows (b); })) << "B's question did not open";
 
-    b.click (replaceX, replaceY);
-    EditorInWindow::pumpFor ({ &b }, 400);
-    EXPECT_FALSE (b.shows (questionX, questionY, questionColour, 0)) << "B's question is still open";
-    EXPECT_NE (readFile (loose), original) << "B's \"Replace\" did not save the preset";
+        c.act (a);
+        EditorInWindow::pumpFor ({ a.get(), &b }, 800);
+
+        EXPECT_EQ (readFile (loose), original) << "B's question was answered";
+
+        if (! questionShows (b))
+        {
+            ADD_FAILURE() << "B's question went, or moved";
+            continue;
+        }
+
+        // The question's window goes. (Its picture can stay a while over the editor under it, on a
+        // busy X server without a compositing manager, where that window repaints the area in
+        // its own time.)
+        b.click (replaceX, replaceY);
+        EXPECT_TRUE (EditorInWindow::pumpUntil ({ a.get(), &b }, [&] { return ! b.window.isWindowShown ("Replace Preset"); }))
+            << "B's question is still open";
+        EXPECT_TRUE (EditorInWindow::pumpUntil ({ a.get(), &b }, [&] { return readFile (loose) != original; }))
+            << "B's \"Replace\" did not save the preset";
+    }
 }
 
 // An edit made just before the host closes the editor reaches the host once, before the host

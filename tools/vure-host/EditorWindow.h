@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 /** The host's own top-level window that holds a plug-in's editor, and the desktop around it as a
@@ -26,8 +27,14 @@ public:
     EditorWindow (const EditorWindow&) = delete;
     EditorWindow& operator= (const EditorWindow&) = delete;
 
+    /** Where a window's frame goes on the screen; the window manager's choice when none is given. */
+    struct Position
+    {
+        int x = 0, y = 0;
+    };
+
     /** Creates the window, hidden, with a client area of this size. False and a message on failure. */
-    bool create (const std::string& title, int width, int height, std::string& error);
+    bool create (const std::string& title, int width, int height, std::string& error, std::optional<Position> position = {});
 
     /** What effEditOpen takes as its parent: the X window id or the HWND. */
     void* getParentHandle() const;
@@ -103,6 +110,9 @@ public:
     /** How many windows of the plug-in are still on screen: any window in the host's window, and
         any other shown window of this process (the plug-in runs in it) than the host's own. */
     int countPlugInWindows() const;
+
+    /** Whether a window with this title is shown on the screen, whichever program's it is. */
+    bool isWindowShown (const std::string& title) const;
 
     /** Destroys the window (the editor must be closed first). */
     void destroy();

@@ -77,7 +77,7 @@ EditorWindow::~EditorWindow()
     destroy();
 }
 
-bool EditorWindow::create (const std::string& title, int newWidth, int newHeight, std::string& error)
+bool EditorWindow::create (const std::string& title, int newWidth, int newHeight, std::string& error, std::optional<Position> position)
 {
     destroy();
 
@@ -102,7 +102,7 @@ bool EditorWindow::create (const std::string& title, int newWidth, int newHeight
     RECT frame { 0, 0, width, height };
     AdjustWindowRectEx (&frame, windowStyle, FALSE, 0);
 
-    native->window = CreateWindowExA (0, windowClassName, title.c_str(), windowStyle, 40, 40,
+    native->window = CreateWindowExA (0, windowClassName, title.c_str(), windowStyle, position ? position->x : 40, position ? position->y : 40,
                                       frame.right - frame.left, frame.bottom - frame.top,
                                       nullptr, nullptr, instance, nullptr);
 
@@ -423,6 +423,12 @@ bool EditorWindow::capture (RgbImage& image, std::string& error)
         error = "cannot read the screen";
 
     return ok;
+}
+
+bool EditorWindow::isWindowShown (const std::string& title) const
+{
+    const auto window = FindWindowA (nullptr, title.c_str());
+    return window != nullptr && IsWindowVisible (window);
 }
 
 int EditorWindow::countPlugInWindows() const

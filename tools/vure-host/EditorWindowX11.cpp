@@ -22,8 +22,42 @@ struct EditorWindow::Native
     Window window = 0;
     Atom deleteWindow = 0;
     bool mapped = false;
+    std::optional<Position> position; // asked of the window manager
 
     Window root() const { return DefaultRootWindow (display); }
+
+    std::vector<Window> childrenOf (Window parent) const
+    {
+        std::vector<Window> result;
+        Window rootFound = 0, parentFound = 0, *children = nullptr;
+        unsigned count = 0;
+
+        if (XQueryTree (display, parent, &rootFound, &parentFound, &children, &count) != 0 && children != nullptr)
+        {
+            result.assign (children, children + count);
+            XFree (children);
+        }
+
+        return result;
+    }
+
+    bool isShown (Window w) const
+    {
+        XWindowAttributes attributes {};
+        return XGetWindowAttributes (display, w, &attributes) != 0 && attributes.map_state == IsViewable;
+    }
+
+    bool hasTitle (Window w, const std::string& title) const
+    {
+        char* name = nullptr;
+
+        if (XFetchName (display, w, &name) == 0 || name == nullptr)
+            return false;
+
+        const auto same = title == name;
+        XFree (name);
+        return same;
+    }
 
     /** Where the client area's top-left corner is on the screen now (the window manager may have
         moved the frame since the last time). */
@@ -37,6 +71,14 @@ struct EditorWindow::Native
     {
         XSizeHints hints {};
         hints.flags = PMinSize | PMaxSize;
+
+        if (position.has_value())
+        {
+            hints.flags |= USPosition;
+            hints.x = position->x;
+            hints.y = position->y;
+        }
+
         hints.min_width = hints.max_width = w;
         hints.min_height = hints.max_height = h;
         XSetWMNormalHints (display, window, &hints);
@@ -70,7 +112,7 @@ EditorWindow::~EditorWindow()
     destroy();
 }
 
-bool EditorWindow::create (const std::string& title, int newWidth, int newHeight, std::string& error)
+bool EditorWindow::create (const std::string& title, int newWidth, int newHeight, std::string& error, std::optional<Position> position)
 {
     destroy();
     XInitThreads();
@@ -98,7 +140,9 @@ bool EditorWindow::create (const std::string& title, int newWidth, int newHeight
 
     auto* display = native->display;
     const auto screen = DefaultScreen (display);
-    native->window = XCreateSimpleWindow (display, native->root(), 0, 0, (unsigned) width, (unsigned) height, 0,
+    native->position = position;
+    native->window = XCreateSimpleWindow (display, native->root(), position ? position->x : 0, position ? position->y : 0,
+                                          (unsigned) width, (unsigned) height, 0,
                                           BlackPixel (display, screen), BlackPixel (display, screen));
     XStoreName (display, native->window, title.c_str());
 
@@ -436,19 +480,7 @@ int EditorWindow::countPlugInWindows() const
     const auto pidAtom = XInternAtom (display, "_NET_WM_PID", True);
     const auto ourPid = (unsigned long) getpid();
 
-    const auto childrenOf = [display] (Window window) {
-        std::vector<Window> result;
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned count = 0;
-
-        if (XQueryTree (display, window, &root, &parent, &children, &count) != 0 && children != nullptr)
-        {
-            result.assign (children, children + count);
-            XFree (children);
-        }
-
-        return result;
-    };
+    const auto childrenOf = [this] (Window window) { return native->childrenOf (window); };
 
     const auto isOurs = [display, pidAtom, ourPid] (Window window) {
         Atom type = 0;
@@ -468,10 +500,7 @@ int EditorWindow::countPlugInWindows() const
         return ours;
     };
 
-    const auto isShown = [display] (Window window) {
-        XWindowAttributes attributes {};
-        return XGetWindowAttributes (display, window, &attributes) != 0 && attributes.map_state == IsViewable;
-    };
+    const auto isShown = [this] (Window window) { return native->isShown (window); };
 
     // The plug-in's own thread may take windows down meanwhile: with the server held, the tree
     // stays as it is while it is walked (a window gone between two requests would be an X error).
@@ -498,6 +527,31 @@ int EditorWindow::countPlugInWindows() const
     XUngrabServer (display);
     XSync (display, False);
     return count;
+}
+
+bool EditorWindow::isWindowShown (const std::string& title) const
+{
+    if (native->display == nullptr)
+        return false;
+
+    // Top-level windows, and those in a window manager's frame.
+    auto* display = native->display;
+    XGrabServer (display);
+    auto found = false;
+
+    for (auto top : native->childrenOf (native->root()))
+    {
+        if (native->isShown (top) && native->hasTitle (top, title))
+            found = true;
+
+        for (auto inner : native->childrenOf (top))
+            if (native->isShown (inner) && native->hasTitle (inner, title))
+                found = true;
+    }
+
+    XUngrabServer (display);
+    XSync (display, False);
+    return found;
 }
 
 void EditorWindow::destroy()
