@@ -32,14 +32,14 @@ namespace
 
     // The window keeps this much of its display's height free (title bars, task bars).
     constexpr int displayMargin = 32;
+}
 
-    std::optional<juce::Rectangle<int>> userAreaOfDesktop (juce::Rectangle<int> screenBounds)
-    {
-        if (auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (screenBounds))
-            return display->userArea;
+std::optional<juce::Rectangle<int>> MirkSeqAudioProcessorEditor::userAreaOfDesktop (juce::Rectangle<int> screenBounds)
+{
+    if (auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (screenBounds))
+        return display->userArea;
 
-        return std::nullopt;
-    }
+    return std::nullopt;
 }
 
 bool isBottomPanelShown (MirkSeqAudioProcessor& processor)
@@ -54,9 +54,9 @@ bool MirkSeqAudioProcessorEditor::isFixedSizeHost()
 
 MirkSeqAudioProcessorEditor::MirkSeqAudioProcessorEditor (MirkSeqAudioProcessor& p, GlobalData& model,
                                                           juce::ValueTree tree, juce::UndoManager& undo,
-                                                          bool isFixedSize)
+                                                          bool isFixedSize, UserAreaLookup userAreaLookup)
     : juce::AudioProcessorEditor (p),
-      userAreaFor (userAreaOfDesktop),
+      userAreaFor (std::move (userAreaLookup)),
       mainTree (tree),
       seqProcessor (p),
       fixedSizeHost (isFixedSize)
@@ -170,17 +170,18 @@ double MirkSeqAudioProcessorEditor::shrinkFactorForDisplay()
 
 void MirkSeqAudioProcessorEditor::resized()
 {
-    const auto w = getWidth();
-    const auto h = getHeight();
-    auto width = (double) w;
-
     if (const auto f = shrinkFactorForDisplay(); f < 1.0)
     {
-        width = w * f;
-        setSize (juce::roundToInt (width), juce::roundToInt (h * f));
+        // The width in proportion, and the height of the canvas at the scale of that whole width,
+        // as every later sizing works it out (the limits, the aspect, the bottom panel's arrival):
+        // the window then keeps the size it shrinks to. The smaller size comes back here and is
+        // laid out there.
+        const auto width = juce::roundToInt (getWidth() * f);
+        setSize (width, windowHeightFor (wantedLogicalHeight(), scaleOfWidth (width)));
+        return;
     }
 
-    scaleFactor = scaleOfWidth (width);
+    scaleFactor = scaleOfWidth (getWidth());
     seqProcessor.setScaleFactor (scaleFactor);
 
     const auto aspect = getConstrainer() != nullptr ? getConstrainer()->getFixedAspectRatio() : 0.0;

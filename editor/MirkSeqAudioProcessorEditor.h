@@ -66,8 +66,16 @@ public:
         then not resizable by the host and only the corner resizer changes its size. */
     static bool isFixedSizeHost();
 
+    /** The user area of the display the given screen rectangle overlaps most, or nothing when no
+        display is known (headless, some hosts). Tests put their own here. */
+    using UserAreaLookup = std::function<std::optional<juce::Rectangle<int>> (juce::Rectangle<int> screenBounds)>;
+
+    /** The desktop's own answer, from the displays the window system reports. */
+    static std::optional<juce::Rectangle<int>> userAreaOfDesktop (juce::Rectangle<int> screenBounds);
+
     MirkSeqAudioProcessorEditor (MirkSeqAudioProcessor& processor, GlobalData& model, juce::ValueTree mainTree,
-                                 juce::UndoManager& undoManager, bool fixedSizeHost = isFixedSizeHost());
+                                 juce::UndoManager& undoManager, bool fixedSizeHost = isFixedSizeHost(),
+                                 UserAreaLookup userAreaLookup = userAreaOfDesktop);
     ~MirkSeqAudioProcessorEditor() override;
 
     //==============================================================================
@@ -145,9 +153,7 @@ public:
     // End of presets.
 
     //==============================================================================
-    /** The user area of the display the given screen rectangle overlaps most, or nothing when no
-        display is known (headless, some hosts). Tests put their own here. */
-    using UserAreaLookup = std::function<std::optional<juce::Rectangle<int>> (juce::Rectangle<int> screenBounds)>;
+    /** Where the window is shrunk to fit (userAreaOfDesktop, or a test's own). */
     UserAreaLookup userAreaFor;
 
     MainPanel* getMainPanel() const noexcept { return mainPanel.get(); }

@@ -59,8 +59,10 @@ TEST (EditorWindow, OpensAtTheSizeItKeepsWhileStartingUp)
 {
     // Hosts size their window from what they read at opening: the window neither grows nor shrinks
     // while the editor starts up (laid out at 10 ms, the bottom panel at 100 ms, the undo poll at
-    // 200 ms). Its height is the canvas's, 574 with the bottom panel or 413 without, at the scale
-    // the window's width gives, truncated.
+    // 200 ms), on any display. Its height is the canvas's, 574 with the bottom panel or 413
+    // without, at the scale the window's width gives, truncated. On a display too short for the
+    // saved scale the window opens shrunk to the display's user area less 32 pixels, its width in
+    // proportion (rounded), its height again the canvas's at that width's scale.
     struct Resizes : juce::ComponentListener
     {
         void componentMovedOrResized (juce::Component& c, bool, bool wasResized) override
@@ -72,39 +74,67 @@ TEST (EditorWindow, OpensAtTheSizeItKeepsWhileStartingUp)
         std::vector<Size> sizes;
     };
 
-    for (const auto saved : { 1.0f, 0.75f, 1.5f, 1.7f, 2.0f })
+    struct Case
     {
+        float saved;
+        int bottomPanelHidden;
+        int displayHeight; // the user area's; 0: no display known
+    };
+
+    std::vector<Case> cases;
+
+    for (const auto saved : { 1.0f, 0.75f, 1.5f, 1.7f, 2.0f })
         for (const auto bottomPanelHidden : { 0, 1 })
+            cases.push_back ({ saved, bottomPanelHidden, 0 });
+
+    for (const auto displayHeight : { 600, 720, 768, 900, 1050 })
+        for (const auto saved : { 1.8f, 4.0f })
+            cases.push_back ({ saved, 0, displayHeight });
+
+    for (const auto saved : { 1.5f, 1.8f, 4.0f })
+        cases.push_back ({ saved, 1, 768 });
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.saved) + (c.bottomPanelHidden ? ", bottom panel hidden" : ", bottom panel shown")
+                      + ", display " + juce::String (c.displayHeight));
+        HostHarness host;
+        auto& p = host.processor();
+        p.scaleFactor = c.saved;
+        p.mainTree.setProperty ("A_z", c.bottomPanelHidden, nullptr);
+
+        const auto logicalHeight = c.bottomPanelHidden ? 413 : 574;
+        const auto heightAtWidth = [logicalHeight] (int width) { return (int) ((float) logicalHeight * (float) (width / 1205.0)); };
+        auto width = (int) (1205.0f * c.saved);
+        auto height = heightAtWidth (width);
+
+        if (c.displayHeight > 0 && height > c.displayHeight - 32)
         {
-            SCOPED_TRACE (juce::String (saved) + (bottomPanelHidden ? ", bottom panel hidden" : ", bottom panel shown"));
-            HostHarness host;
-            auto& p = host.processor();
-            p.scaleFactor = saved;
-            p.mainTree.setProperty ("A_z", bottomPanelHidden, nullptr);
-
-            const auto width = (int) (1205.0f * saved);
-            const auto scaleOfWidth = (float) (width / 1205.0);
-            const Size expected { width, (int) ((float) (bottomPanelHidden ? 413 : 574) * scaleOfWidth) };
-
-            MirkSeqAudioProcessorEditor editor (p, p.globalData, p.mainTree, p.undoManager, false);
-            EXPECT_EQ (sizeOf (editor), expected);
-
-            Resizes resizes;
-            editor.addComponentListener (&resizes);
-
-            EXPECT_TRUE (TestEnvironment::pumpMessagesUntil ([&] {
-                return (editor.getMainPanel()->getBottomPanel() == nullptr) == (bottomPanelHidden != 0)
-                       && editor.isTimerRunning (EditorTimerId::refreshUndoButtons);
-            },
-                                                             2000));
-            TestEnvironment::pumpMessages (300);
-
-            EXPECT_EQ (resizes.sizes, std::vector<Size>());
-            EXPECT_EQ (sizeOf (editor), expected);
-            EXPECT_EQ (editor.getMainPanel()->getWidth(), 1205);
-            EXPECT_NEAR (editor.getMainPanel()->getHeight(), bottomPanelHidden ? 413 : 574, 1);
-            editor.removeComponentListener (&resizes);
+            width = juce::roundToInt (width * (double) (c.displayHeight - 32) / height);
+            height = heightAtWidth (width);
         }
+
+        const auto userArea = c.displayHeight > 0 ? std::optional (juce::Rectangle<int> (0, 0, 1920, c.displayHeight)) : std::nullopt;
+        MirkSeqAudioProcessorEditor editor (p, p.globalData, p.mainTree, p.undoManager, false,
+                                            [userArea] (juce::Rectangle<int>) { return userArea; });
+        EXPECT_EQ (sizeOf (editor), Size (width, height));
+
+        Resizes resizes;
+        editor.addComponentListener (&resizes);
+
+        EXPECT_TRUE (TestEnvironment::pumpMessagesUntil ([&] {
+            return (editor.getMainPanel()->getBottomPanel() == nullptr) == (c.bottomPanelHidden != 0)
+                   && editor.isTimerRunning (EditorTimerId::refreshUndoButtons);
+        },
+                                                         2000));
+        TestEnvironment::pumpMessages (300);
+
+        EXPECT_EQ (resizes.sizes, std::vector<Size>());
+        EXPECT_EQ (sizeOf (editor), Size (width, height));
+        EXPECT_FLOAT_EQ (p.scaleFactor, (float) (width / 1205.0));
+        EXPECT_EQ (editor.getMainPanel()->getWidth(), 1205);
+        EXPECT_NEAR (editor.getMainPanel()->getHeight(), logicalHeight, 1);
+        editor.removeComponentListener (&resizes);
     }
 }
 
@@ -210,12 +240,13 @@ TEST (EditorWindow, ShrinksToTheDisplayAndSurvivesNoOrTinyDisplays)
     std::optional<juce::Rectangle<int>> userArea;
     open.editor->userAreaFor = [&] (juce::Rectangle<int>) { return userArea; };
 
-    // Taller than the user area less 32: shrunk at once to that height, aspect kept.
+    // Taller than the user area less 32: shrunk at once to that height, aspect kept (the width in
+    // proportion, rounded, and the scale of that width).
     userArea = juce::Rectangle<int> (0, 0, 1920, 800);
     open.editor->setBoundsConstrained ({ 0, 0, 2410, 826 });
     EXPECT_EQ (open.editor->getHeight(), 768);
     EXPECT_EQ (open.editor->getWidth(), juce::roundToInt (2410.0 * 768.0 / 826.0));
-    EXPECT_NEAR (open.editor->scaleFactor, 2410.0 * 768.0 / 826.0 / 1205.0, 1.0e-5);
+    EXPECT_FLOAT_EQ (open.editor->scaleFactor, (float) (juce::roundToInt (2410.0 * 768.0 / 826.0) / 1205.0));
 
     // No display known: nothing is shrunk.
     userArea.reset();
@@ -223,12 +254,13 @@ TEST (EditorWindow, ShrinksToTheDisplayAndSurvivesNoOrTinyDisplays)
     EXPECT_EQ (sizeOf (*open.editor), Size (2410, 826));
 
     // A user area smaller than the margin, or smaller than the smallest window: the window keeps
-    // its smallest size rather than collapsing.
+    // its smallest size rather than collapsing (662 wide, and the canvas's height at that width's
+    // scale, as the window settles at when opened below it).
     for (const auto height : { 0, 20, 32, 100 })
     {
         userArea = juce::Rectangle<int> (0, 0, 800, height);
         open.editor->setBoundsConstrained ({ 0, 0, 1205, 413 });
-        EXPECT_GE (open.editor->getHeight(), 227) << height;
+        EXPECT_GE (open.editor->getHeight(), (int) (413.0f * (float) (662 / 1205.0))) << height;
         EXPECT_GE (open.editor->getWidth(), 662) << height;
         EXPECT_GT (open.editor->scaleFactor, 0.5f) << height;
         EXPECT_EQ (open.canvas().getWidth(), 1205) << height;
