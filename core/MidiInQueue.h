@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 /** A pattern-select note that the audio thread hands to the message thread. */
@@ -11,8 +12,9 @@ struct MidiInEvent
     int note = 0; // MIDI note 0..127 of the note-on
 };
 
-/** Where the consumer of a BasicMidiInQueue stands between two of its steps. The queue itself
-    does nothing there; a test puts in its own points to run the producer at each of them. */
+/** Where the consumer of a BasicMidiInQueue stands between two of its steps, and which event the
+    producer gave up for a newer one. The queue itself does nothing there; a test puts in its own
+    points to run the producer at each of them, and to know which events may be missing. */
 struct MidiInQueueSteps
 {
     enum Point
@@ -22,6 +24,9 @@ struct MidiInQueueSteps
     };
 
     static void reached (Point) noexcept {}
+
+    /** push put a newer event into the overflow in place of this one, which is lost. */
+    static void replaced (MidiInEvent) noexcept {}
 };
 
 /** Fixed-size single-producer single-consumer queue of MidiInEvent.
@@ -53,11 +58,13 @@ public:
 
         if (overflow.load (std::memory_order_acquire) != emptyOverflow || next == readIndex.load (std::memory_order_acquire))
         {
-            overflow.store (pack (event, write), std::memory_order_release);
+            if (const auto older = overflow.exchange (pack (event, write), std::memory_order_acq_rel); older != emptyOverflow)
+                Steps::replaced (unpack (older));
+
             return;
         }
 
-        slots[(size_t) write] = event;
+        slots[(std::size_t) write] = event;
         writeIndex.store (next, std::memory_order_release);
     }
 
@@ -95,7 +102,7 @@ public:
         if (! ringHasEvents)
             return false;
 
-        event = slots[(size_t) read];
+        event = slots[(std::size_t) read];
         readIndex.store ((read + 1) % slotCount, std::memory_order_release);
         return true;
     }
@@ -128,7 +135,7 @@ private:
 
     static int positionOf (std::uint64_t packed) noexcept { return (int) ((packed >> 32) & 0xffffu); }
 
-    std::array<MidiInEvent, (size_t) slotCount> slots {};
+    std::array<MidiInEvent, (std::size_t) slotCount> slots {};
     std::atomic<int> writeIndex { 0 };
     std::atomic<int> readIndex { 0 };
     std::atomic<std::uint64_t> overflow { emptyOverflow };

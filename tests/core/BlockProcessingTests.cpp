@@ -336,14 +336,42 @@ TEST (BlockProcessing, TheNewestSelectionComesLastAlsoAfterAnOverflow)
     EXPECT_EQ (host.processor().mainTree.getProperty ("Y_a"), juce::var (11.0)) << "the stale overflow came last";
 }
 
-TEST (MidiInQueue, AProducerAndAConsumerOnTwoThreadsKeepTheOrderAndEndOnTheNewest)
+namespace
+{
+    /** Which events a queue's producer gave up for newer ones (by note number), as the queue says
+        at the moment it gives one up. */
+    struct ReplacedEvents : MidiInQueueSteps
+    {
+        static inline std::vector<int> notes;
+
+        static void replaced (MidiInEvent e) noexcept { notes.push_back (e.note); }
+    };
+
+    /** What a queue must hand out of the events numbered 1 to pushed: every one, in order, but
+        those replaced in its overflow by a newer one. */
+    std::vector<int> expectedOut (int pushed, std::vector<int> replaced)
+    {
+        std::sort (replaced.begin(), replaced.end());
+        std::vector<int> expected;
+
+        for (int note = 1; note <= pushed; ++note)
+            if (! std::binary_search (replaced.begin(), replaced.end(), note))
+                expected.push_back (note);
+
+        return expected;
+    }
+}
+
+TEST (MidiInQueue, AProducerAndAConsumerOnTwoThreadsLoseOnlyWhatANewerOneReplaced)
 {
     // The audio thread pushes numbered events, pausing now and then; the message thread pops them
-    // at its own pace. What comes out is in the order it went in (some may be dropped when the
-    // queue is full), and the last one out is the last one in.
-    MidiInQueue queue;
+    // at its own pace. What comes out is every event that went in, in order, but those a newer
+    // one replaced in the overflow when the queue was full; the last one out is the last one in.
+    BasicMidiInQueue<256, ReplacedEvents> queue;
     constexpr int total = 200000;
     std::atomic<bool> producing { true };
+    ReplacedEvents::notes.clear();
+    ReplacedEvents::notes.reserve (total);
 
     std::thread producer ([&] {
         juce::Random random (1);
@@ -359,8 +387,8 @@ TEST (MidiInQueue, AProducerAndAConsumerOnTwoThreadsKeepTheOrderAndEndOnTheNewes
         producing = false;
     });
 
-    int last = 0;
-    int outOfOrder = 0;
+    std::vector<int> out;
+    out.reserve (total);
     MidiInEvent event;
     juce::Random random (2);
 
@@ -370,8 +398,7 @@ TEST (MidiInQueue, AProducerAndAConsumerOnTwoThreadsKeepTheOrderAndEndOnTheNewes
 
         while (queue.pop (event))
         {
-            outOfOrder += event.note <= last ? 1 : 0;
-            last = event.note;
+            out.push_back (event.note);
 
             if (random.nextInt (32) == 0)
                 std::this_thread::yield();
@@ -386,20 +413,20 @@ TEST (MidiInQueue, AProducerAndAConsumerOnTwoThreadsKeepTheOrderAndEndOnTheNewes
     producer.join();
 
     while (queue.pop (event))
-    {
-        outOfOrder += event.note <= last ? 1 : 0;
-        last = event.note;
-    }
+        out.push_back (event.note);
 
-    EXPECT_EQ (outOfOrder, 0);
-    EXPECT_EQ (last, total);
+    const auto expected = expectedOut (total, ReplacedEvents::notes);
+    EXPECT_EQ (out.size(), expected.size()) << ReplacedEvents::notes.size() << " replaced";
+    EXPECT_TRUE (out == expected) << "events were lost or came out of order";
+    ASSERT_FALSE (out.empty());
+    EXPECT_EQ (out.back(), total);
 }
 
 namespace
 {
     /** Runs the producer of a small queue wherever its consumer stands between two steps, as far
         as a schedule says: how many events the producer pushes at each point reached, in turn. */
-    struct ScheduledProducer : MidiInQueueSteps
+    struct ScheduledProducer : ReplacedEvents
     {
         static inline std::function<void()> run;
 
@@ -411,11 +438,13 @@ namespace
     };
 }
 
-TEST (MidiInQueue, EveryInterleavingOfASmallQueueKeepsTheOrderAndEndsOnTheNewest)
+TEST (MidiInQueue, EveryInterleavingOfASmallQueueLosesOnlyWhatANewerOneReplaced)
 {
     // Capacity 2 and producer bursts of 0, 1, full, full + 1 and full + 2 events at each of the
     // first seven points: before a pop, and inside it after it found the ring empty and after it
-    // took the overflow. Every schedule of them is played to its end, then the queue is drained.
+    // took the overflow. Every schedule of them is played to its end, then the queue is drained:
+    // every event came out, in order, but those a newer one replaced in the overflow (so the
+    // last one out is the newest).
     constexpr int capacity = 2;
     const std::array<int, 5> bursts { 0, 1, capacity, capacity + 1, capacity + 2 };
     constexpr int points = 7;
@@ -429,6 +458,7 @@ TEST (MidiInQueue, EveryInterleavingOfASmallQueueKeepsTheOrderAndEndsOnTheNewest
     for (int schedule = 0; schedule < schedules && failures < 3; ++schedule)
     {
         BasicMidiInQueue<capacity, ScheduledProducer> queue;
+        ReplacedEvents::notes.clear();
         int pushed = 0, pointsReached = 0;
         juce::String trace;
 
@@ -469,13 +499,13 @@ TEST (MidiInQueue, EveryInterleavingOfASmallQueueKeepsTheOrderAndEndsOnTheNewest
 
         ScheduledProducer::run = nullptr;
 
-        const auto inOrder = std::is_sorted (out.begin(), out.end(), std::less_equal<int>());
+        const auto expected = expectedOut (pushed, ReplacedEvents::notes);
         const auto endsOnNewest = pushed == 0 ? out.empty() : (! out.empty() && out.back() == pushed);
 
-        if (! inOrder || ! endsOnNewest || ! queue.isEmpty())
+        if (out != expected || ! endsOnNewest || ! queue.isEmpty())
         {
             ++failures;
-            ADD_FAILURE() << "pushes (+N) and pops:" << trace;
+            ADD_FAILURE() << "pushes (+N) and pops:" << trace << "; replaced:" << juce::String (ReplacedEvents::notes.size());
         }
     }
 
