@@ -89,14 +89,20 @@ TEST (StateFiles, AFailedWriteSaysWhy)
         juce::File target;
         Why expected;
         rlim_t sizeLimit = RLIM_INFINITY;
+        int systemError = 0; // what the disk answers after 1000 bytes of the text
     };
 
+    // Only a full disk is told as one: a write cut short by the size a file may have, the user's
+    // quota or an error of the disk is told as what it is.
     const Case cases[] = {
         { "written", scratch.folder.getChildFile ("Lead.davedade"), Why::none },
         { "a name of 255 bytes", scratch.folder.getChildFile (longest), Why::none },
         { "a folder that cannot be made", WriteFailures::folderUnderAFile (scratch.folder).getChildFile ("Lead.davedade"), Why::folderNotWritable },
         { "a name of 256 bytes", scratch.folder.getChildFile ("e" + longest), Why::nameTooLong },
-        { "no room for the text", scratch.folder.getChildFile ("Full.davedade"), Why::diskFull, 4096 },
+        { "no room for the text", scratch.folder.getChildFile ("Full.davedade"), Why::diskFull, RLIM_INFINITY, ENOSPC },
+        { "past the size a file may have", scratch.folder.getChildFile ("Big.davedade"), Why::fileTooLarge, 4096 },
+        { "the user's quota used up", scratch.folder.getChildFile ("Quota.davedade"), Why::quotaExceeded, RLIM_INFINITY, EDQUOT },
+        { "an error of the disk", scratch.folder.getChildFile ("Broken.davedade"), Why::writeError, RLIM_INFINITY, EIO },
         { "a folder of the target's name", folderTarget, Why::notReplaced },
     };
 
@@ -107,6 +113,7 @@ TEST (StateFiles, AFailedWriteSaysWhy)
 
         {
             const WriteFailures::ScopedFileSizeLimit limited (c.sizeLimit);
+            const StateXml::ScopedWriteFault fault (c.systemError, 1000);
             written = host.processor().writeStateFile (c.target, "x", &failure);
         }
 

@@ -152,7 +152,7 @@ TEST (PresetFiles, SavePresetThatFailsSaysWhyThenOffersTheChooser)
 
     {
         // No room on the disk for the new text.
-        const WriteFailures::ScopedFileSizeLimit limited (1024);
+        const WriteFailures::ScopedFullDisk full (1024);
         t.editor().savePreset (PresetMenuItemId::savePreset);
     }
 
@@ -538,11 +538,12 @@ TEST (PresetFiles, RenameThatCannotRenameSaysWhyAndAsksAgainWhenANameWouldMendIt
         juce::String why;
         bool asksAgain = true;
         rlim_t sizeLimit = RLIM_INFINITY;
+        int systemError = 0; // what the disk answers after 1024 bytes of the text
     };
 
     // No name left; a name that would hide the file (".." and "../Bass" included: "/" is taken
     // out); control characters; a folder of that name; a name longer than the file system takes;
-    // no room on the disk, which no other name mends.
+    // no room on the disk, or a file larger than the system allows, which no other name mends.
     const Case cases[] = {
         { "", empty },
         { "   ", empty },
@@ -555,7 +556,8 @@ TEST (PresetFiles, RenameThatCannotRenameSaysWhyAndAsksAgainWhenANameWouldMendIt
         { "a\tb", "A name cannot hold control characters such as tabs or line breaks." },
         { "Pads", "A folder named \"Pads.davedade\" is already there." },
         { tooLong, "The name is too long for the file system. Please choose a shorter one." },
-        { "Lead", "The disk is full.", false, 1024 },
+        { "Lead", "The disk is full.", false, RLIM_INFINITY, ENOSPC },
+        { "Lead", "The file would be larger than the system allows.", false, 1024 },
     };
 
     for (const auto& c : cases)
@@ -567,6 +569,7 @@ TEST (PresetFiles, RenameThatCannotRenameSaysWhyAndAsksAgainWhenANameWouldMendIt
 
         {
             const WriteFailures::ScopedFileSizeLimit limited (c.sizeLimit);
+            const StateXml::ScopedWriteFault fault (c.systemError, 1024);
             t.editor().menuHandler (PresetMenuItemId::rename);
         }
 

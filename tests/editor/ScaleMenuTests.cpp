@@ -214,7 +214,7 @@ TEST (ScaleMenu, SaveScaleThatFailsSaysWhyThenOffersTheChooser)
     t.panel().menuHandler (ScaleType1Panel::saveScaleId);
 
     {
-        const WriteFailures::ScopedFileSizeLimit limited (64);
+        const WriteFailures::ScopedFullDisk full (64);
         t.answerMenu (ScaleType1Panel::overwriteId);
     }
 
