@@ -275,9 +275,21 @@ namespace UserFiles
             }
 
             case RenamePlan::throughLink:
-                // The new name leads to the file itself: written through it, and nothing deleted,
-                // which would take away what the other name leads to.
-                return write (plan.newFile, failure) ? plan.newFile : juce::File();
+            {
+                // The new name leads to the file itself: the content is written through it. The
+                // old name goes only where that takes nothing away: when it is a link, or a second
+                // name of the file that the write has now parted from it (a hard link). The file
+                // a link leads to, the one just written, is never deleted.
+                if (! write (plan.newFile, failure))
+                    return {};
+
+                const auto oldNameOnly = oldFile.isSymbolicLink() || ! FileStatus::isSameFile (oldFile, plan.newFile);
+
+                if (oldNameOnly && plan.newFile.existsAsFile())
+                    oldFile.deleteFile();
+
+                return plan.newFile;
+            }
 
             case RenamePlan::toNewName:
             case RenamePlan::ontoExisting:

@@ -125,8 +125,9 @@ namespace UserFiles
         content write gives, and returns the file that now holds it under the new name, or
         juce::File() with failure saying why, and every file as it was. In place the file is
         rewritten, then respelled when only the letter case changed; through a link the content is
-        written through the new name and nothing is deleted, so the file the link leads to stays;
-        otherwise the new file is written, and only then the old one deleted. */
+        written through the new name, and the old name goes only when it is a link (the file the
+        link leads to stays); otherwise the new file is written, and only then the old one
+        deleted. */
     juce::File carryOut (const RenamePlan& plan, const juce::File& oldFile, const Writer& write, StateXml::WriteFailure& failure);
 
     //==============================================================================

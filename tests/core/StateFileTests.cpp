@@ -1,4 +1,5 @@
 #include "StateTestSupport.h"
+#include "harness/FileLinks.h"
 #include "harness/TestFolders.h"
 #include "harness/WriteFailures.h"
 
@@ -161,6 +162,64 @@ TEST (StateFiles, ALinkIsWrittenThroughAndStaysALink)
     ASSERT_TRUE (p.writeStateFile (dangling, "Here"));
     EXPECT_FALSE (dangling.isSymbolicLink());
     EXPECT_FALSE (scratch.folder.getChildFile ("Gone").exists());
+}
+
+TEST (StateFiles, ALinkIsFollowedAsTheSystemResolvesIt)
+{
+    HostHarness host;
+    ScratchFolder scratch;
+    auto& p = host.processor();
+
+    // Real/Presets/Link.davedade -> ../Shared/Real.davedade, and Again.davedade -> Link.davedade,
+    // both reached through Presets -> Real/Presets. The system reads "../Shared" from
+    // Real/Presets; taken as text from the path through the linked folder it would be a folder
+    // "Shared" beside "Presets".
+    const auto real = scratch.folder.getChildFile ("Real/Shared/Real.davedade");
+    ASSERT_TRUE (p.writeStateFile (real, "Old"));
+    const auto realPresets = scratch.folder.getChildFile ("Real/Presets");
+    const auto presets = scratch.folder.getChildFile ("Presets");
+    ASSERT_TRUE (realPresets.createDirectory());
+    ASSERT_TRUE (FileLinks::makeLink ("Real/Presets", presets));
+    ASSERT_TRUE (FileLinks::makeLink ("../Shared/Real.davedade", presets.getChildFile ("Link.davedade")));
+    ASSERT_TRUE (FileLinks::makeLink ("Link.davedade", presets.getChildFile ("Again.davedade")));
+
+    for (const auto* name : { "Link", "Again" })
+    {
+        ASSERT_TRUE (p.writeStateFile (presets.getChildFile (juce::String (name) + ".davedade"), name)) << name;
+        EXPECT_EQ (StateXml::readFile (real)->getStringAttribute ("pname"), name);
+    }
+
+    EXPECT_EQ (FileLinks::textOf (realPresets.getChildFile ("Link.davedade")), "../Shared/Real.davedade");
+    EXPECT_EQ (FileLinks::textOf (realPresets.getChildFile ("Again.davedade")), "Link.davedade");
+    EXPECT_EQ (scratch.folder.findChildFiles (juce::File::findFilesAndDirectories, false, "*").size(), 2);
+    EXPECT_EQ (filesIn (real.getParentDirectory()).size(), 1);
+}
+
+TEST (StateFiles, AReplacedFileKeepsItsPermissionBits)
+{
+    HostHarness host;
+    ScratchFolder scratch;
+    auto& p = host.processor();
+    const auto target = scratch.folder.getChildFile ("Kept.davedade");
+    const auto link = scratch.folder.getChildFile ("Link.davedade");
+    ASSERT_TRUE (FileLinks::makeLink ("Kept.davedade", link));
+
+    // Kept private, shared with the group, made executable by mistake: as the user left it. Through
+    // a link, the bits of the file it leads to.
+    for (const auto mode : { 0600, 0640, 0604, 0664, 0755 })
+    {
+        for (const auto& written : { target, link })
+        {
+            ASSERT_TRUE (p.writeStateFile (target, "Before"));
+            ASSERT_TRUE (FileLinks::setPermissions (target, mode));
+
+            ASSERT_TRUE (p.writeStateFile (written, "After"));
+            EXPECT_EQ (FileLinks::permissionsOf (target), mode) << std::oct << mode << " through " << written.getFileName();
+            EXPECT_EQ (StateXml::readFile (target)->getStringAttribute ("pname"), "After");
+        }
+    }
+
+    EXPECT_TRUE (link.isSymbolicLink());
 }
 
 TEST (StateFiles, ReaderRefusesWhatIsNotAStateFile)
