@@ -61,6 +61,17 @@ namespace FileStatus
             return lstat (rawPath (file), &entry) == 0 && S_ISLNK (entry.st_mode);
         }
 
+        /** Whether two names are one to the system (its device and number): what they lead to
+            (followLinks), or the entries themselves. */
+        bool haveOneIdentity (const juce::File& a, const juce::File& b, bool followLinks)
+        {
+            const auto status = followLinks ? ::stat : ::lstat;
+            struct stat statusA = {};
+            struct stat statusB = {};
+            return status (rawPath (a), &statusA) == 0 && status (rawPath (b), &statusB) == 0
+                   && statusA.st_dev == statusB.st_dev && statusA.st_ino == statusB.st_ino;
+        }
+
         /** The path with every link resolved, or nothing with the system's error. */
         std::optional<juce::File> realPathOf (const juce::File& file, int& error)
         {
@@ -144,10 +155,7 @@ namespace FileStatus
         std::error_code error;
         return std::filesystem::equivalent (pathOf (a), pathOf (b), error) && ! error;
 #else
-        struct stat statA = {};
-        struct stat statB = {};
-        return stat (rawPath (a), &statA) == 0 && stat (rawPath (b), &statB) == 0
-               && statA.st_dev == statB.st_dev && statA.st_ino == statB.st_ino;
+        return haveOneIdentity (a, b, true);
 #endif
     }
 
@@ -163,13 +171,9 @@ namespace FileStatus
         // One folder, names that differ in letter case only: one name on Windows' file systems.
         return hasEntry (a);
 #else
-        // Where the file system tells the two names apart, each is an entry of its own (a link,
-        // or another link to the same file): those are not one entry, though they may lead to one
-        // file.
-        struct stat entryA = {};
-        struct stat entryB = {};
-        return lstat (rawPath (a), &entryA) == 0 && lstat (rawPath (b), &entryB) == 0
-               && entryA.st_dev == entryB.st_dev && entryA.st_ino == entryB.st_ino;
+        // Where the file system tells the two names apart, each is an entry of its own (a link to
+        // the other): those are not one entry, though they lead to one file.
+        return haveOneIdentity (a, b, false);
 #endif
     }
 

@@ -156,43 +156,33 @@ TEST (StateFiles, ALinkIsWrittenThroughAndStaysALink)
     EXPECT_EQ (filesIn (presets).size(), 2);
     EXPECT_EQ (filesIn (real.getParentDirectory()).size(), 1);
 
+    // Relative links, reached through a linked folder: Linked -> Shared/Presets, where
+    // Relative.davedade -> ../Real.davedade and Chain.davedade -> Relative.davedade. The system
+    // reads "../" from Shared/Presets; taken as text from the path through the linked folder it
+    // would be a file beside "Linked".
+    const auto linked = scratch.folder.getChildFile ("Linked");
+    ASSERT_TRUE (real.getSiblingFile ("Presets").createDirectory());
+    ASSERT_TRUE (FileLinks::makeLink ("Shared/Presets", linked));
+    ASSERT_TRUE (FileLinks::makeLink ("../Real.davedade", linked.getChildFile ("Relative.davedade")));
+    ASSERT_TRUE (FileLinks::makeLink ("Relative.davedade", linked.getChildFile ("Chain.davedade")));
+
+    for (const auto* name : { "Relative", "Chain" })
+    {
+        ASSERT_TRUE (p.writeStateFile (linked.getChildFile (juce::String (name) + ".davedade"), name)) << name;
+        EXPECT_EQ (StateXml::readFile (real)->getStringAttribute ("pname"), name);
+    }
+
+    EXPECT_EQ (FileLinks::textOf (linked.getChildFile ("Relative.davedade")), "../Real.davedade");
+    EXPECT_EQ (FileLinks::textOf (linked.getChildFile ("Chain.davedade")), "Relative.davedade");
+    EXPECT_EQ (filesIn (scratch.folder).size(), 0);
+    EXPECT_EQ (filesIn (real.getParentDirectory()).size(), 1);
+
     // A link that leads nowhere makes no file where it points: the link itself is replaced.
     const auto dangling = presets.getChildFile ("Dangling.davedade");
     ASSERT_TRUE (scratch.folder.getChildFile ("Gone/Missing.davedade").createSymbolicLink (dangling, false));
     ASSERT_TRUE (p.writeStateFile (dangling, "Here"));
     EXPECT_FALSE (dangling.isSymbolicLink());
     EXPECT_FALSE (scratch.folder.getChildFile ("Gone").exists());
-}
-
-TEST (StateFiles, ALinkIsFollowedAsTheSystemResolvesIt)
-{
-    HostHarness host;
-    ScratchFolder scratch;
-    auto& p = host.processor();
-
-    // Real/Presets/Link.davedade -> ../Shared/Real.davedade, and Again.davedade -> Link.davedade,
-    // both reached through Presets -> Real/Presets. The system reads "../Shared" from
-    // Real/Presets; taken as text from the path through the linked folder it would be a folder
-    // "Shared" beside "Presets".
-    const auto real = scratch.folder.getChildFile ("Real/Shared/Real.davedade");
-    ASSERT_TRUE (p.writeStateFile (real, "Old"));
-    const auto realPresets = scratch.folder.getChildFile ("Real/Presets");
-    const auto presets = scratch.folder.getChildFile ("Presets");
-    ASSERT_TRUE (realPresets.createDirectory());
-    ASSERT_TRUE (FileLinks::makeLink ("Real/Presets", presets));
-    ASSERT_TRUE (FileLinks::makeLink ("../Shared/Real.davedade", presets.getChildFile ("Link.davedade")));
-    ASSERT_TRUE (FileLinks::makeLink ("Link.davedade", presets.getChildFile ("Again.davedade")));
-
-    for (const auto* name : { "Link", "Again" })
-    {
-        ASSERT_TRUE (p.writeStateFile (presets.getChildFile (juce::String (name) + ".davedade"), name)) << name;
-        EXPECT_EQ (StateXml::readFile (real)->getStringAttribute ("pname"), name);
-    }
-
-    EXPECT_EQ (FileLinks::textOf (realPresets.getChildFile ("Link.davedade")), "../Shared/Real.davedade");
-    EXPECT_EQ (FileLinks::textOf (realPresets.getChildFile ("Again.davedade")), "Link.davedade");
-    EXPECT_EQ (scratch.folder.findChildFiles (juce::File::findFilesAndDirectories, false, "*").size(), 2);
-    EXPECT_EQ (filesIn (real.getParentDirectory()).size(), 1);
 }
 
 TEST (StateFiles, AReplacedFileKeepsItsPermissionBits)

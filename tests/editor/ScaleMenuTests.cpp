@@ -42,6 +42,13 @@ namespace
         }
     };
 
+    /** The offsets a scale file holds, as text; "(not readable)" when it holds none. */
+    juce::String offsetsOf (const juce::File& file)
+    {
+        const auto offsets = ScaleFile::readOffsets (file);
+        return offsets.has_value() ? text (*offsets) : juce::String ("(not readable)");
+    }
+
     juce::String attributesOf (const juce::File& file)
     {
         const auto element = ScaleFile::readElement (file);
@@ -520,7 +527,7 @@ TEST (ScaleMenu, RenameToAnotherNameOfTheSameFileKeepsTheScale)
         t.dialogs.nameToType = "Linked";
         t.panel().menuHandler (ScaleType1Panel::renameId);
 
-        EXPECT_EQ (text (*ScaleFile::readOffsets (linked)), "0 1 3 4 5 6 7 8 9 10 11");
+        EXPECT_EQ (offsetsOf (linked), "0 1 3 4 5 6 7 8 9 10 11");
         EXPECT_TRUE (attributesOf (linked).endsWith ("pname=Linked"));
         EXPECT_TRUE (linked.isSymbolicLink());
         EXPECT_EQ (t.panel().presetButton.getButtonText(), "Linked");
@@ -569,10 +576,10 @@ TEST (ScaleMenu, ANameTakenByALinkToNoFileIsAskedAboutBeforeItIsReplaced)
     t.dialogs.confirmAnswer = true;
     t.saveAs (t.userFile ("Gone"));
     EXPECT_FALSE (gone.isSymbolicLink());
-    EXPECT_EQ (text (*ScaleFile::readOffsets (gone)), "0 2 4 5 7 9 11");
+    EXPECT_EQ (offsetsOf (gone), "0 2 4 5 7 9 11");
     rename ("Loop");
     EXPECT_FALSE (loop.isSymbolicLink());
-    EXPECT_EQ (text (*ScaleFile::readOffsets (loop)), "0 1 3 4 5 6 7 8 9 10 11");
+    EXPECT_EQ (offsetsOf (loop), "0 1 3 4 5 6 7 8 9 10 11");
     EXPECT_FALSE (mine.exists());
     EXPECT_FALSE (t.scaleFolder().getSiblingFile ("Nowhere").exists());
     EXPECT_TRUE (t.dialogs.messages.isEmpty()) << t.dialogs.messages.joinIntoString ("\n");
