@@ -296,6 +296,10 @@ namespace UserFiles
                 if (! write (plan.newFile, failure))
                     return {};
 
+                // The preset's file under its new name keeps what the user allowed of it, as a
+                // move would (one kept private stays private).
+                FileStatus::copyPermissions (oldFile, plan.newFile);
+
                 if (plan.newFile.existsAsFile())
                     oldFile.deleteFile();
 

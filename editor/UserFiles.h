@@ -126,8 +126,8 @@ namespace UserFiles
         juce::File() with failure saying why, and every file as it was. In place the file is
         rewritten, then respelled when only the letter case changed; through a link the content is
         written through the new name, and the old name goes only when it is a link (the file the
-        link leads to stays); otherwise the new file is written, and only then the old one
-        deleted. */
+        link leads to stays); otherwise the new file is written, given the old one's permission
+        bits, and only then the old one deleted. */
     juce::File carryOut (const RenamePlan& plan, const juce::File& oldFile, const Writer& write, StateXml::WriteFailure& failure);
 
     //==============================================================================

@@ -777,6 +777,26 @@ TEST (PresetFiles, RenameToAnotherNameOfTheSameFileKeepsThePreset)
     }
 }
 
+TEST (PresetFiles, SavedAndRenamedPresetsKeepTheirPermissionBits)
+{
+    // A preset kept private (0600), and one shared with the group (0640).
+    for (const auto mode : { 0600, 0640 })
+    {
+        PresetEditor t;
+        const auto bass = t.loadEditedBass();
+        ASSERT_TRUE (FileLinks::setPermissions (bass, mode));
+
+        t.editor().savePreset (PresetMenuItemId::savePreset);
+        EXPECT_EQ (PresetEditor::markerIn (bass), 0.5);
+        EXPECT_EQ (FileLinks::permissionsOf (bass), mode) << std::oct << mode;
+
+        t.editor().renamePresetTo ("Lead");
+        const auto lead = t.presetFolder.getChildFile ("Lead.davedade");
+        EXPECT_EQ (PresetEditor::markerIn (lead), 0.5);
+        EXPECT_EQ (FileLinks::permissionsOf (lead), mode) << std::oct << mode;
+    }
+}
+
 TEST (PresetFiles, SavePresetFollowsALinkAsTheSystemDoes)
 {
     // The preset folder is a link to Real/Presets, where Link.davedade -> ../Shared/X.davedade and
