@@ -1,4 +1,5 @@
 #include "PluginSettingState.h"
+#include "FileStatus.h"
 #include "StateXml.h"
 #include "ValueConversion.h"
 
@@ -219,16 +220,21 @@ void PluginSettingState::loadSettings()
         userScaleFolder = scaleFolderBefore;
 }
 
-void PluginSettingState::saveSettings()
+bool PluginSettingState::saveSettings()
 {
     if (! settingsLoaded)
-        return;
+        return false;
+
+    // The framework would replace a settings file the user protected, as a file in a writable
+    // folder can always be replaced; the user meant it to stay as it is.
+    if (FileStatus::isWriteProtected (settingsFileOptions().getDefaultFile()))
+        return false;
 
     if (settingsFileRefused)
     {
         // Replaced whole before the framework opens it, so its reader never sees the old content.
         if (! StateXml::writeFile (juce::XmlElement ("PROPERTIES"), settingsFileOptions().getDefaultFile()))
-            return;
+            return false;
 
         settingsFileRefused = false;
     }
@@ -246,16 +252,24 @@ void PluginSettingState::saveSettings()
     file->setValue ("midimap_ptrn", midiMapPatternNote);
 
     // The framework writes through a temporary file that then replaces the old one.
-    file->saveIfNeeded();
+    return file->saveIfNeeded();
 }
 
-void PluginSettingState::selectPresetFolderLocation()
+void PluginSettingState::selectPresetFolderLocation (std::function<void (const juce::File& folder, bool stored)> onTaken)
 {
     const auto folder = presetFolder.toString();
     const auto start = juce::File::isAbsolutePath (folder) ? juce::File (folder).getParentDirectory() : juce::File();
 
     if (launchFolderChooser != nullptr)
-        launchFolderChooser (start, [this] (const juce::File& chosen) { onPresetFolderChosen (chosen); });
+        launchFolderChooser (start, [this, onTaken = std::move (onTaken)] (const juce::File& chosen) {
+            if (chosen == juce::File())
+                return;
+
+            const auto stored = onPresetFolderChosen (chosen);
+
+            if (onTaken != nullptr)
+                onTaken (chosen, stored);
+        });
 }
 
 void PluginSettingState::launchNativeFolderChooser (const juce::File& start, std::function<void (const juce::File&)> onChosen)
@@ -274,13 +288,10 @@ void PluginSettingState::closeFolderChooser()
     folderChooser = nullptr;
 }
 
-void PluginSettingState::onPresetFolderChosen (const juce::File& folder)
+bool PluginSettingState::onPresetFolderChosen (const juce::File& folder)
 {
-    if (folder == juce::File())
-        return;
-
     presetFolder = folder.getFullPathName();
-    saveSettings();
+    return saveSettings();
 }
 
 void PluginSettingState::setScaleFactor (float newScaleFactor)

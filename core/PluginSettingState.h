@@ -23,11 +23,14 @@ public:
     /** Reads the settings file once; nothing is written and no folder is created. */
     void loadSettings();
 
-    /** Writes every key and saves the file when anything changed. */
-    void saveSettings();
+    /** Writes every key and saves the file when anything changed. False when the settings could
+        not be stored: the file or its folder cannot be written (or the user protected the file),
+        so what changed holds only for this instance until it is closed. */
+    bool saveSettings();
 
-    /** Opens the preset-folder chooser asynchronously and returns at once. */
-    void selectPresetFolderLocation();
+    /** Opens the preset-folder chooser asynchronously and returns at once. Once a folder was
+        chosen and taken, onTaken (when given) hears whether the settings file stored it. */
+    void selectPresetFolderLocation (std::function<void (const juce::File& folder, bool stored)> onTaken = {});
 
     /** Closes the native preset-folder chooser if it is open, without an answer: the editor it was
         opened from has closed. */
@@ -90,7 +93,7 @@ public:
     static constexpr float maxScaleFactor = 8.0f;
 
 private:
-    void onPresetFolderChosen (const juce::File& folder);
+    bool onPresetFolderChosen (const juce::File& folder);
     juce::PropertiesFile* openUserSettings();
     void launchNativeFolderChooser (const juce::File& start, std::function<void (const juce::File&)> onChosen);
 

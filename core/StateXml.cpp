@@ -1,10 +1,18 @@
 #include "StateXml.h"
+#include "FileStatus.h"
 
+#include <cerrno>
+#include <limits>
 #include <string_view>
 #include <unordered_set>
 
-#if ! JUCE_WINDOWS
+#if JUCE_WINDOWS
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#else
 #include <climits>
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -12,20 +20,141 @@ namespace StateXml
 {
     namespace
     {
-        /** The file a symbolic link leads to, through a chain of them; the file itself when it is no
-            link, when what it leads to is not there (a write would make files wherever it pointed),
-            or when the chain does not end. */
-        juce::File linkedFileOf (const juce::File& file)
+        struct WriteFault
         {
-            if (! file.isSymbolicLink() || ! file.exists())
-                return file;
+            int error = 0;
+            juce::int64 afterBytes = 0;
+        };
 
-            auto linked = file;
+        WriteFault& writeFault()
+        {
+            static WriteFault fault;
+            return fault;
+        }
 
-            for (int hops = 0; hops < 40 && linked.isSymbolicLink(); ++hops)
-                linked = linked.getLinkedTarget();
+        /** A new file, opened for writing only when nothing has its name yet, and closed when it
+            goes. Written through the system's own calls, so that what stops a write is known: the
+            framework's stream reports a write the system cut short as a plain failure. */
+        class NewFile
+        {
+        public:
+            explicit NewFile (const juce::File& file)
+            {
+#if JUCE_WINDOWS
+                descriptor = _wopen (file.getFullPathName().toWideCharPointer(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY,
+                                     _S_IREAD | _S_IWRITE);
+#else
+                descriptor = ::open (file.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+#endif
+                openError = descriptor < 0 ? errno : 0;
+            }
 
-            return linked.isSymbolicLink() ? file : linked;
+            ~NewFile() { close(); }
+
+            /** Writes every byte and has the system put them on the disk; the system's error code
+                when it stopped, or 0. */
+            int write (const char* bytes, size_t size)
+            {
+                for (size_t done = 0; done < size;)
+                {
+                    auto chunk = juce::jmin (size - done, (size_t) std::numeric_limits<int>::max());
+                    const auto& fault = writeFault();
+
+                    if (fault.error != 0 && (juce::int64) (done + chunk) > fault.afterBytes)
+                    {
+                        if ((juce::int64) done >= fault.afterBytes)
+                            return fault.error;
+
+                        chunk = (size_t) (fault.afterBytes - (juce::int64) done);
+                    }
+
+#if JUCE_WINDOWS
+                    const auto written = (juce::int64) _write (descriptor, bytes + done, (unsigned int) chunk);
+#else
+                    const auto written = (juce::int64)::write (descriptor, bytes + done, chunk);
+#endif
+                    if (written < 0 && errno == EINTR)
+                        continue;
+
+                    // A write of nothing, with no error, would go on for ever.
+                    if (written <= 0)
+                        return written < 0 ? errno : EIO;
+
+                    done += (size_t) written;
+                }
+
+#if JUCE_WINDOWS
+                if (_commit (descriptor) != 0)
+                    return errno;
+#else
+                if (fsync (descriptor) != 0)
+                    return errno;
+#endif
+                return close();
+            }
+
+            int descriptor = -1;
+            int openError = 0;
+
+        private:
+            int close()
+            {
+                if (descriptor < 0)
+                    return 0;
+
+#if JUCE_WINDOWS
+                const auto result = _close (descriptor);
+#else
+                const auto result = ::close (descriptor);
+#endif
+                descriptor = -1;
+                return result == 0 ? 0 : errno;
+            }
+
+            JUCE_DECLARE_NON_COPYABLE (NewFile)
+        };
+
+        bool isQuotaError (int error)
+        {
+#ifdef EDQUOT
+            return error == EDQUOT;
+#else
+            juce::ignoreUnused (error);
+            return false;
+#endif
+        }
+
+        /** What stopped a write of the text, by the system's error code. */
+        WriteFailure failureOfWriting (int error)
+        {
+            if (error == ENOSPC)
+                return WriteFailure::diskFull;
+
+            if (isQuotaError (error))
+                return WriteFailure::quotaExceeded;
+
+            return error == EFBIG ? WriteFailure::fileTooLarge : WriteFailure::writeError;
+        }
+
+        /** Whether this user may not read a file that is there. */
+        bool isReadDenied (const juce::File& file)
+        {
+#if JUCE_WINDOWS
+            const auto descriptor = _wopen (file.getFullPathName().toWideCharPointer(), _O_RDONLY | _O_BINARY);
+#else
+            const auto descriptor = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC);
+#endif
+            if (descriptor >= 0)
+            {
+#if JUCE_WINDOWS
+                _close (descriptor);
+#else
+                ::close (descriptor);
+#endif
+                return false;
+            }
+
+            return errno == EACCES || errno == EPERM;
         }
 
         // Names and paths are measured as the file system counts them: UTF-16 units on Windows,
@@ -511,23 +640,37 @@ namespace StateXml
         return parseUtf8 (static_cast<const char*> (data) + 8, numBytes);
     }
 
-    std::unique_ptr<juce::XmlElement> readFile (const juce::File& file)
+    std::unique_ptr<juce::XmlElement> readFile (const juce::File& file, ReadFailure* failure)
     {
+        const auto fail = [failure] (ReadFailure why) {
+            if (failure != nullptr)
+                *failure = why;
+
+            return nullptr;
+        };
+
+        if (failure != nullptr)
+            *failure = ReadFailure::none;
+
+        if (! file.existsAsFile())
+            return fail (ReadFailure::missing);
+
         // Devices and pipes report no size, so this also keeps the reader from blocking on them.
-        const auto size = file.existsAsFile() ? file.getSize() : 0;
+        const auto size = file.getSize();
 
         if (size <= 0 || size > maxTextBytes)
-            return {};
+            return fail (ReadFailure::notReadable);
 
         juce::FileInputStream in (file);
 
         if (! in.openedOk())
-            return {};
+            return fail (isReadDenied (file) ? ReadFailure::noPermission : ReadFailure::notReadable);
 
         juce::MemoryBlock bytes;
         in.readIntoMemoryBlock (bytes, maxTextBytes + 1);
 
-        return readText (bytes.getData(), bytes.getSize());
+        auto element = readText (bytes.getData(), bytes.getSize());
+        return element != nullptr ? std::move (element) : fail (ReadFailure::notReadable);
     }
 
     std::unique_ptr<juce::XmlElement> readText (const void* data, size_t sizeInBytes)
@@ -562,10 +705,21 @@ namespace StateXml
         if (failure != nullptr)
             *failure = WriteFailure::none;
 
-        const auto target = linkedFileOf (requested);
+        // Through a link, the file it leads to as the system resolves it. A link whose way this
+        // user may not look along leads to a folder that is closed to them: nothing is written.
+        const auto resolved = FileStatus::resolve (requested);
+
+        if (resolved.link == FileStatus::Link::unknown)
+            return fail (WriteFailure::folderNotWritable);
+
+        const auto target = resolved.file;
 
         if (target == juce::File() || target.isDirectory())
             return fail (WriteFailure::notReplaced);
+
+        // Whoever protected the file meant it to stay as it is.
+        if (FileStatus::isWriteProtected (target))
+            return fail (WriteFailure::writeProtected);
 
         const auto folder = target.getParentDirectory();
 
@@ -582,27 +736,45 @@ namespace StateXml
         juce::TemporaryFile swap (target, temporary);
 
         {
-            juce::FileOutputStream out (temporary);
+            NewFile out (temporary);
 
-            // The name fits and the folder is there: what stops a new file in it is its permissions,
-            // or a path longer than the platform takes.
-            if (! out.openedOk())
-                return fail (isPathTooLong (temporary) ? WriteFailure::nameTooLong : WriteFailure::folderNotWritable);
+            // The name fits and the folder is there: what stops a new file in it is its
+            // permissions, a path longer than the platform takes, or no room for another file.
+            if (out.descriptor < 0)
+            {
+                if (isPathTooLong (temporary) || out.openError == ENAMETOOLONG)
+                    return fail (WriteFailure::nameTooLong);
 
-            out.write (text.getData(), text.getDataSize());
-            out.flush(); // also syncs the file to the disk
+                if (out.openError == ENOSPC || isQuotaError (out.openError))
+                    return fail (failureOfWriting (out.openError));
 
-            if (out.getStatus().failed())
-                return fail (WriteFailure::diskFull);
+                return fail (WriteFailure::folderNotWritable);
+            }
+
+            if (const auto error = out.write (static_cast<const char*> (text.getData()), text.getDataSize()))
+                return fail (failureOfWriting (error));
         }
 
-        // The stream does not report a write the system cut short (as a full disk does) when it
-        // empties its buffer: only the whole text may replace the target. The file was made, so
-        // what failed is the room for its text.
+        // Only the whole text may replace the target.
         if (temporary.getSize() != (juce::int64) text.getDataSize())
-            return fail (WriteFailure::diskFull);
+            return fail (WriteFailure::writeError);
+
+        // The replacement keeps what the user allowed of the file (a preset kept private stays
+        // private). Should the file system keep no such bits, the text is saved all the same.
+        if (target.existsAsFile())
+            FileStatus::copyPermissions (target, temporary);
 
         return swap.overwriteTargetFileWithTemporary() || fail (WriteFailure::notReplaced);
+    }
+
+    ScopedWriteFault::ScopedWriteFault (int error, juce::int64 afterBytes)
+    {
+        writeFault() = { error, afterBytes };
+    }
+
+    ScopedWriteFault::~ScopedWriteFault()
+    {
+        writeFault() = {};
     }
 
     const juce::XmlElement* findChild (const juce::XmlElement& parent, juce::StringRef tag)

@@ -20,8 +20,11 @@
     the tree does not write back what it read.
 
     Writers never leave a half-written file: the text goes to a hidden temporary file beside the
-    target, which then replaces the target in one step. A target that is a symbolic link is written
-    through: the file it leads to gets the text, and the link stays.
+    target, which then replaces the target in one step, and keeps the target's permission bits. A
+    target that is a symbolic link is written through: the file it leads to, as the system resolves
+    it, gets the text, and the link stays. A link that leads nowhere (or round in a loop) is itself
+    replaced, so that no file is made wherever it points: the callers ask the user before. An
+    existing file this user may not write is never replaced.
 */
 namespace StateXml
 {
@@ -40,9 +43,18 @@ namespace StateXml
         too short, has another magic, a length of zero or less, or text that is refused. */
     std::unique_ptr<juce::XmlElement> readBlob (const void* data, size_t sizeInBytes);
 
+    /** Why a file could not be read. */
+    enum class ReadFailure
+    {
+        none,
+        missing,      // no file of that name (nothing, or a folder)
+        noPermission, // this user may not read it
+        notReadable   // empty, larger than the cap, or a text the reader refuses
+    };
+
     /** Reads a preset or default state file; nullptr when it cannot be read, is larger than the
-        cap, or its text is refused. */
-    std::unique_ptr<juce::XmlElement> readFile (const juce::File& file);
+        cap, or its text is refused. failure, when given, then says why. */
+    std::unique_ptr<juce::XmlElement> readFile (const juce::File& file, ReadFailure* failure = nullptr);
 
     /** Reads the bytes of such a file as readFile does once it has them: UTF-8, with or without a
         byte order mark, or UTF-16 with one. */
@@ -54,7 +66,11 @@ namespace StateXml
         none,
         folderNotWritable, // the folder is missing and cannot be made, or takes no new file
         nameTooLong,       // the file system takes no name (or path) that long
-        diskFull,          // the text did not fit on the disk (or in the size a file may have)
+        diskFull,          // the disk has no room left
+        quotaExceeded,     // the user's share of the disk (a quota) is used up
+        fileTooLarge,      // the file would be larger than the system lets a file grow
+        writeError,        // the system stopped the write with another error
+        writeProtected,    // the existing file may not be written by this user
         notReplaced        // the target is a folder, or the existing file would not be replaced
     };
 
@@ -63,6 +79,19 @@ namespace StateXml
         folders are created. Returns false, leaving any existing file as it was, when anything fails;
         failure, when given, then says why. */
     bool writeFile (const juce::XmlElement& element, const juce::File& target, WriteFailure* failure = nullptr);
+
+    /** While it lives, the writer's system calls meet the error code error (ENOSPC for a full
+        disk, for instance) once afterBytes of a file's text are written, as a fault of the disk
+        that no user can provoke at will would stop them (message thread, tests only). */
+    class ScopedWriteFault
+    {
+    public:
+        ScopedWriteFault (int error, juce::int64 afterBytes);
+        ~ScopedWriteFault();
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE (ScopedWriteFault)
+    };
 
     /** The first child element whose tag matches without regard to case. */
     const juce::XmlElement* findChild (const juce::XmlElement& parent, juce::StringRef tag);

@@ -31,21 +31,15 @@ namespace
         p.setPresetName (file.getFileNameWithoutExtension());
     }
 
-    /** Where a preset chooser starts: the preferred folder while it is there, else the preset
-        folder, made now when it is missing. A dialog given a missing folder opens one level up,
-        with the folder's name as the file name: a new user's first preset would land beside the
-        preset folder, where neither the menu nor navigation finds it. */
-    juce::File chooserStartFolder (MirkSeqAudioProcessor& p, const juce::File& preferred)
+    /** The nearest folder above folder that is there (where a dialog given folder would open). */
+    juce::File nearestFolderAbove (const juce::File& folder)
     {
-        if (preferred.isDirectory())
-            return preferred;
+        auto above = folder.getParentDirectory();
 
-        const auto presetFolder = fileAt (p.presetFolder.toString());
+        while (! above.isDirectory() && above.getParentDirectory() != above)
+            above = above.getParentDirectory();
 
-        if (presetFolder != juce::File() && ! presetFolder.exists())
-            presetFolder.createDirectory();
-
-        return presetFolder;
+        return above;
     }
 
     juce::PopupMenu::Options menuOptionsFor (juce::TextButton& button)
@@ -60,18 +54,75 @@ namespace
 }
 
 //==============================================================================
+/** What presets supply to the steps they share with the scale files: their words, extension and
+    dialogs, the processor's state as their content, and the current preset. */
+class MirkSeqAudioProcessorEditor::PresetFileFlow final : public UserFileFlow
+{
+public:
+    explicit PresetFileFlow (MirkSeqAudioProcessorEditor& owner)
+        : UserFileFlow (presetKind, seqProcessorOf (owner).presetExtension), editor (owner)
+    {
+    }
+
+private:
+    PlatformSeams::Services& services() override { return editor.platformServices; }
+
+    bool write (const juce::File& target, const juce::String& name, StateXml::WriteFailure& failure) override
+    {
+        return seqProcessorOf (editor).writeStateFile (target, name, &failure);
+    }
+
+    // A renamed preset holds the state as it plays now, under its new name.
+    std::optional<UserFiles::Writer> renamedContent (const juce::File&, const UserFiles::RenamePlan& plan) override
+    {
+        return UserFiles::Writer ([this, name = plan.name] (const juce::File& target, StateXml::WriteFailure& failure) {
+            return write (target, name, failure);
+        });
+    }
+
+    void adopt (const juce::File& file, const juce::String&) override { adoptPresetFile (seqProcessorOf (editor), file); }
+    void offerSaveAs() override { editor.savePreset (PresetMenuItemId::savePresetAs); }
+    void launchSaveAs (const juce::File& chosen) override { editor.launchSavePresetChooser (chosen); }
+    void askForNewName (const juce::String& typedName) override { editor.renamePreset (typedName); }
+
+    // Only what is still the current preset is renamed.
+    bool isStillToRename (const juce::File& file) override
+    {
+        return seqProcessorOf (editor).currentPresetPath == file.getFullPathName() && file.existsAsFile();
+    }
+
+    MirkSeqAudioProcessorEditor& editor;
+};
+
+UserFileFlow& MirkSeqAudioProcessorEditor::presetFlow()
+{
+    if (presetFileFlow == nullptr)
+        presetFileFlow = std::make_unique<PresetFileFlow> (*this);
+
+    return *presetFileFlow;
+}
+
+//==============================================================================
 // Files
 
-bool MirkSeqAudioProcessorEditor::loadPresetFile (const juce::File& file)
+bool MirkSeqAudioProcessorEditor::loadPresetFile (const juce::File& file, StateXml::ReadFailure* failure)
 {
     auto& p = seqProcessorOf (*this);
 
     // Only a state becomes the current preset: a foreign file adopted here would be the one that
     // Save overwrites and Rename deletes.
-    const auto element = StateXml::readFile (file);
+    const auto element = StateXml::readFile (file, failure);
 
-    if (element == nullptr || ! element->getTagName().equalsIgnoreCase (p.stateTag))
+    if (element == nullptr)
         return false;
+
+    if (! element->getTagName().equalsIgnoreCase (p.stateTag))
+    {
+        if (failure != nullptr)
+            *failure = StateXml::ReadFailure::notReadable;
+
+        return false;
+    }
 
     p.loadStateFromXml (element.get(), file.getFileNameWithoutExtension());
 
@@ -82,11 +133,13 @@ bool MirkSeqAudioProcessorEditor::loadPresetFile (const juce::File& file)
 
 void MirkSeqAudioProcessorEditor::openPresetFile (const juce::File& file)
 {
-    if (loadPresetFile (file))
+    auto failure = StateXml::ReadFailure::none;
+
+    if (loadPresetFile (file, &failure))
         return;
 
     // Nothing changed: the user is told why.
-    const auto why = file.existsAsFile() ? "The file cannot be read as a preset: it is empty, damaged or of another kind." : UserFiles::fileGone;
+    const auto why = UserFiles::whyNotRead (failure, "The file cannot be read as a preset: it is empty, damaged or of another kind.");
     platformServices.tell ("Open Preset", "The preset \"" + file.getFileNameWithoutExtension() + "\" could not be opened. " + why, {});
 }
 
@@ -103,26 +156,48 @@ void MirkSeqAudioProcessorEditor::savePreset (int menuId)
         // never silently dropped.
         if (current.existsAsFile() && current.hasFileExtension (p.presetExtension))
         {
-            const auto name = current.getFileNameWithoutExtension();
-            auto failure = StateXml::WriteFailure::none;
-
-            if (p.writeStateFile (current, name, &failure))
-            {
-                p.setPresetName (name);
-                return;
-            }
-
-            // Told why, then the chooser, to save it elsewhere or under another name.
-            UserFileDialogs::tellNotSaved (platformServices, presetKind, name, UserFiles::whyNotWritten (failure, current),
-                                           [safe = SafePointer (this)] {
-                                               if (safe != nullptr)
-                                                   safe->savePreset (PresetMenuItemId::savePresetAs);
-                                           });
+            presetFlow().saveOver (current);
             return;
         }
     }
 
-    launchSavePresetChooser (chooserStartFolder (p, fileAt (p.currentPresetFolder)));
+    startPresetChooser (fileAt (p.currentPresetFolder), [safe = SafePointer (this)] (const juce::File& start) {
+        if (safe != nullptr)
+            safe->launchSavePresetChooser (start);
+    });
+}
+
+juce::String MirkSeqAudioProcessorEditor::whyPresetFolderUnusable()
+{
+    const auto folder = fileAt (seqProcessorOf (*this).presetFolder.toString());
+    const auto why = UserFiles::whyNotUsable (FileStatus::folderProblem (folder));
+
+    if (folder == juce::File() || why.isEmpty())
+        return {};
+
+    return "The preset folder \"" + folder.getFullPathName() + "\" cannot be used. " + why;
+}
+
+void MirkSeqAudioProcessorEditor::startPresetChooser (const juce::File& preferred, std::function<void (const juce::File& start)> then)
+{
+    if (preferred.isDirectory())
+        return then (preferred);
+
+    // A dialog given a missing folder opens one level up, with the folder's name as the file
+    // name: a new user's first preset would land beside the preset folder, where neither the menu
+    // nor navigation finds it. So the preset folder is made now when it is missing.
+    const auto presetFolder = fileAt (seqProcessorOf (*this).presetFolder.toString());
+
+    if (presetFolder != juce::File() && ! FileStatus::hasEntry (presetFolder))
+        presetFolder.createDirectory();
+
+    const auto why = whyPresetFolderUnusable();
+
+    if (why.isEmpty())
+        return then (presetFolder);
+
+    // Told why; the chooser then starts where it would have opened anyway, to choose elsewhere.
+    platformServices.tell ("Preset Folder", why, [then = std::move (then), start = nearestFolderAbove (presetFolder)] { then (start); });
 }
 
 void MirkSeqAudioProcessorEditor::launchSavePresetChooser (const juce::File& startLocation)
@@ -141,59 +216,9 @@ void MirkSeqAudioProcessorEditor::launchSavePresetChooser (const juce::File& sta
     });
 }
 
-std::function<void()> MirkSeqAudioProcessorEditor::savePresetChooserAgain (const juce::File& chosen)
-{
-    return [safe = SafePointer (this), chosen] {
-        if (safe != nullptr)
-            safe->launchSavePresetChooser (chosen);
-    };
-}
-
 void MirkSeqAudioProcessorEditor::savePresetToChosenFile (const juce::File& chosen)
 {
-    // The folder is the one the user chose; only the name is made fit for a file.
-    const auto target = UserFiles::saveAsTarget (chosen, seqProcessorOf (*this).presetExtension, platformServices.deviceNamesReserved);
-
-    if (! target.has_value())
-        return;
-
-    // A name no file can have: the user is told why, and the dialog comes back with what was
-    // typed, to be changed.
-    if (target->refusal.isNotEmpty())
-    {
-        UserFileDialogs::tellNotSaved (platformServices, presetKind, chosen.getFileName(), target->refusal, savePresetChooserAgain (chosen));
-        return;
-    }
-
-    // The chooser asked about the name as typed; with the extension added (or the name cleaned) it
-    // may now name another existing preset, which is not replaced without asking.
-    if (target->mustAsk)
-    {
-        UserFileDialogs::askBeforeReplacing (platformServices, presetKind, target->name,
-                                             [safe = SafePointer (this), file = target->file, chosen] {
-                                                 if (safe != nullptr)
-                                                     safe->savePresetUnder (file, chosen);
-                                             });
-        return;
-    }
-
-    savePresetUnder (target->file, chosen);
-}
-
-void MirkSeqAudioProcessorEditor::savePresetUnder (const juce::File& target, const juce::File& chosen)
-{
-    auto& p = seqProcessorOf (*this);
-    const auto name = target.getFileNameWithoutExtension();
-    auto failure = StateXml::WriteFailure::none;
-
-    if (p.writeStateFile (target, name, &failure))
-    {
-        adoptPresetFile (p, target);
-        return;
-    }
-
-    // Told why; the dialog comes back with what was typed, to save elsewhere or under another name.
-    UserFileDialogs::tellNotSaved (platformServices, presetKind, name, UserFiles::whyNotWritten (failure, target), savePresetChooserAgain (chosen));
+    presetFlow().saveAsChosen (chosen);
 }
 
 void MirkSeqAudioProcessorEditor::saveAsDefault()
@@ -229,82 +254,12 @@ void MirkSeqAudioProcessorEditor::renamePreset (const juce::String& typedName)
                                  });
 }
 
-std::function<void()> MirkSeqAudioProcessorEditor::renamePresetAgain (const juce::String& typedName)
-{
-    return [safe = SafePointer (this), typedName] {
-        if (safe != nullptr)
-            safe->renamePreset (typedName);
-    };
-}
-
 void MirkSeqAudioProcessorEditor::renamePresetTo (const juce::String& newName)
 {
-    auto& p = seqProcessorOf (*this);
-    const auto oldFile = fileAt (p.currentPresetPath);
+    const auto oldFile = fileAt (seqProcessorOf (*this).currentPresetPath);
 
-    if (oldFile == juce::File())
-        return;
-
-    const auto plan = UserFiles::planRename (oldFile, newName, platformServices.deviceNamesReserved);
-    const auto oldName = oldFile.getFileNameWithoutExtension();
-
-    switch (plan.kind)
-    {
-        case UserFiles::RenamePlan::inPlace:
-        {
-            // The same file under the same or a differently cased name: rewritten, never deleted.
-            auto failure = StateXml::WriteFailure::none;
-            const auto renamed = UserFiles::renameInPlace (oldFile, plan.newFile, [&p, &plan, &failure] (const juce::File& target) {
-                return p.writeStateFile (target, plan.name, &failure);
-            });
-
-            if (renamed != juce::File())
-                adoptPresetFile (p, renamed);
-            else
-                UserFileDialogs::tellRenameNotWritten (platformServices, presetKind, oldName, plan, failure, renamePresetAgain (newName));
-
-            break;
-        }
-
-        case UserFiles::RenamePlan::ontoExisting:
-            UserFileDialogs::askBeforeReplacing (platformServices, presetKind, plan.name, [safe = SafePointer (this), oldFile, plan, newName] {
-                if (safe == nullptr)
-                    return;
-
-                // The answer may come late: rename only what is still the current preset.
-                if (seqProcessorOf (*safe).currentPresetPath == oldFile.getFullPathName() && oldFile.existsAsFile())
-                    safe->moveCurrentPresetTo (oldFile, plan, newName);
-            });
-            break;
-
-        case UserFiles::RenamePlan::toNewName:
-            moveCurrentPresetTo (oldFile, plan, newName);
-            break;
-
-        case UserFiles::RenamePlan::refused:
-            // Told why, then asked again with what was typed, to be changed.
-            UserFileDialogs::tellNotRenamed (platformServices, presetKind, oldName, newName.trim(), plan.refusal, renamePresetAgain (newName));
-            break;
-
-        case UserFiles::RenamePlan::gone:
-            UserFileDialogs::tellNotRenamed (platformServices, presetKind, oldName, plan.name, UserFiles::fileGone);
-            break;
-    }
-}
-
-void MirkSeqAudioProcessorEditor::moveCurrentPresetTo (const juce::File& oldFile, const UserFiles::RenamePlan& plan, const juce::String& typedName)
-{
-    // The state is written under the new name, then the old file goes.
-    auto& p = seqProcessorOf (*this);
-    auto failure = StateXml::WriteFailure::none;
-
-    if (UserFiles::renameByRewriting (oldFile, plan.newFile, [&p, &plan, &failure] (const juce::File& target) {
-            return p.writeStateFile (target, plan.name, &failure);
-        }))
-        adoptPresetFile (p, plan.newFile);
-    else
-        UserFileDialogs::tellRenameNotWritten (platformServices, presetKind, oldFile.getFileNameWithoutExtension(), plan, failure,
-                                               renamePresetAgain (typedName));
+    if (oldFile != juce::File())
+        presetFlow().rename (oldFile, newName);
 }
 
 //==============================================================================
@@ -353,6 +308,13 @@ void MirkSeqAudioProcessorEditor::openPresetMenu (juce::TextButton* button)
     if (button == nullptr)
         return;
 
+    // A menu left empty by a folder that cannot be listed would say nothing of why.
+    if (const auto why = whyPresetFolderUnusable(); why.isNotEmpty())
+    {
+        platformServices.tell ("Preset Folder", why, {});
+        return;
+    }
+
     auto& p = seqProcessorOf (*this);
     auto menu = buildPresetFolderMenu (p.presetFolder.toString(), p.currentPresetPath);
 
@@ -392,7 +354,10 @@ void MirkSeqAudioProcessorEditor::menuHandler (int itemId)
             break;
 
         case PresetMenuItemId::setPresetFolder:
-            p.selectPresetFolderLocation();
+            p.selectPresetFolderLocation ([safe = SafePointer (this)] (const juce::File& folder, bool stored) {
+                if (safe != nullptr && ! stored)
+                    safe->platformServices.tell ("Set Preset Folder", UserFiles::choiceNotStored ("preset folder", folder, seqProcessorOf (*safe).getSettingsFile()), {});
+            });
             break;
 
         case PresetMenuItemId::openPresetFolder:
@@ -410,14 +375,19 @@ void MirkSeqAudioProcessorEditor::menuHandler (int itemId)
         {
             const auto current = fileAt (p.currentPresetPath);
 
-            PlatformSeams::ChooserRequest request;
-            request.startLocation = chooserStartFolder (p, current != juce::File() ? current.getParentDirectory() : juce::File());
-            request.filePatterns = p.presetWildcard;
-            request.flags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
+            startPresetChooser (current != juce::File() ? current.getParentDirectory() : juce::File(), [safe = SafePointer (this)] (const juce::File& start) {
+                if (safe == nullptr)
+                    return;
 
-            platformServices.fileChooser->launch (request, [safe = SafePointer (this)] (const juce::File& chosen) {
-                if (safe != nullptr && chosen != juce::File())
-                    safe->openPresetFile (chosen);
+                PlatformSeams::ChooserRequest request;
+                request.startLocation = start;
+                request.filePatterns = seqProcessorOf (*safe).presetWildcard;
+                request.flags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
+
+                safe->platformServices.fileChooser->launch (request, [safe] (const juce::File& chosen) {
+                    if (safe != nullptr && chosen != juce::File())
+                        safe->openPresetFile (chosen);
+                });
             });
             break;
         }
@@ -427,7 +397,15 @@ void MirkSeqAudioProcessorEditor::menuHandler (int itemId)
             break;
 
         default:
-            if (itemId >= 1 && ! loadPresetByIndex (itemId) && itemId <= presetFiles.size())
+            if (itemId < 1)
+                break;
+
+            // The file of the scan that built the menu (made now when there was none), read once:
+            // when it cannot be loaded the user is told why.
+            if (presetFiles.isEmpty())
+                buildPresetFolderMenu (p.presetFolder.toString(), p.currentPresetPath);
+
+            if (itemId <= presetFiles.size())
                 openPresetFile (fileAt (presetFiles[itemId - 1]));
 
             break;

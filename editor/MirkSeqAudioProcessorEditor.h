@@ -4,7 +4,7 @@
 #include "editor/BlurComp.h"
 #include "editor/PlatformSeams.h"
 #include "editor/PresetMenuItemId.h"
-#include "editor/UserFiles.h"
+#include "editor/UserFileFlow.h"
 #include "editor/VBlankStandIn.h"
 #include "lookandfeel/AnimatedControls.h"
 #include "lookandfeel/VoCLAF_Base.h"
@@ -122,8 +122,9 @@ public:
 
     //==============================================================================
     // Presets: files, menus and navigation (EditorPresets.cpp).
-    /** False when the file is no preset that could be loaded (nothing changed then). */
-    bool loadPresetFile (const juce::File& file);
+    /** False when the file is no preset that could be loaded (nothing changed then); failure,
+        when given, then says why. */
+    bool loadPresetFile (const juce::File& file, StateXml::ReadFailure* failure = nullptr);
     /** Loads a preset the user chose; when it cannot be, tells them why. */
     void openPresetFile (const juce::File& file);
     void savePreset (int menuId);
@@ -177,15 +178,19 @@ public:
 private:
     /** The save-as chooser, starting at a folder, or at a file whose name it shows. */
     void launchSavePresetChooser (const juce::File& startLocation);
-    /** What brings the save-as chooser back, with the file chosen in it before. */
-    std::function<void()> savePresetChooserAgain (const juce::File& chosen);
-    /** Writes the preset as target; chosen: the file the chooser gave, where it comes back should
-        the write fail. */
-    void savePresetUnder (const juce::File& target, const juce::File& chosen);
-    /** Writes the current preset under its new name, then deletes its old file. */
-    void moveCurrentPresetTo (const juce::File& oldFile, const UserFiles::RenamePlan& plan, const juce::String& typedName);
-    /** What brings the rename dialog back, holding the name typed. */
-    std::function<void()> renamePresetAgain (const juce::String& typedName);
+
+    /** Runs then with the folder a preset chooser starts in: preferred while it is there, else
+        the preset folder (made when it is missing). A preset folder that cannot be used is told
+        first, then the chooser starts in the nearest folder above it that is there. */
+    void startPresetChooser (const juce::File& preferred, std::function<void (const juce::File& start)> then);
+
+    /** Why the preset folder cannot be used, as the user is told; empty when it can. */
+    juce::String whyPresetFolderUnusable();
+
+    /** The steps of saving and renaming presets, shared with the scale files (EditorPresets.cpp). */
+    class PresetFileFlow;
+    UserFileFlow& presetFlow();
+    std::unique_ptr<UserFileFlow> presetFileFlow;
 
     void setUpHostResizing();
     void setLimitsForLogicalHeight (int logicalHeight);

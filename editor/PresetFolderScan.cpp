@@ -1,27 +1,16 @@
 #include "PresetFolderScan.h"
 
+#include "core/FileStatus.h"
+
 #include <algorithm>
-#include <filesystem>
 
 namespace
 {
     /** The folder's real location with every link resolved, so that two ways into one folder are
-        recognised as one. Falls back to the path itself when it cannot be resolved. */
+        recognised as one. */
     juce::String realLocationOf (const juce::File& folder)
     {
-        std::error_code error;
-#if JUCE_WINDOWS
-        const auto resolved = std::filesystem::canonical (std::filesystem::path (folder.getFullPathName().toWideCharPointer()), error);
-
-        if (! error)
-            return juce::String (resolved.wstring().c_str());
-#else
-        const auto resolved = std::filesystem::canonical (std::filesystem::path (folder.getFullPathName().toStdString()), error);
-
-        if (! error)
-            return juce::String (juce::CharPointer_UTF8 (resolved.string().c_str()));
-#endif
-        return folder.getFullPathName();
+        return FileStatus::realLocation (folder).getFullPathName();
     }
 
     /** By full path, letter case ignored; paths that differ only in case keep a fixed order. */

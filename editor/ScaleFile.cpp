@@ -74,9 +74,9 @@ namespace ScaleFile
         return element;
     }
 
-    std::unique_ptr<juce::XmlElement> readElement (const juce::File& file)
+    std::unique_ptr<juce::XmlElement> readElement (const juce::File& file, StateXml::ReadFailure* failure)
     {
-        return StateXml::readFile (file);
+        return StateXml::readFile (file, failure);
     }
 
     std::optional<std::vector<int>> readOffsets (const juce::File& file)

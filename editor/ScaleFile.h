@@ -59,8 +59,9 @@ namespace ScaleFile
         element's name is not checked. */
     std::optional<std::vector<int>> readOffsets (const juce::File& file);
 
-    /** Reads a scale file's element through the plug-in's guarded reader; nullptr when it cannot. */
-    std::unique_ptr<juce::XmlElement> readElement (const juce::File& file);
+    /** Reads a scale file's element through the plug-in's guarded reader; nullptr when it cannot,
+        and failure, when given, then says why. */
+    std::unique_ptr<juce::XmlElement> readElement (const juce::File& file, StateXml::ReadFailure* failure = nullptr);
 
     /** Writes the element whole or not at all (a temporary file beside the target replaces it in
         one step); missing folders are created. False, with any existing file as it was, on failure,

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "PlatformSeams.h"
-#include "UserFiles.h"
+#include "UserFileFlow.h"
 
 #include "core/GlobalData.h"
 #include "lookandfeel/AnimatedControls.h"
@@ -194,21 +194,13 @@ private:
     /** The save-as chooser, starting at a folder, or at a file whose name it shows. */
     void launchSaveScaleChooser (const juce::File& startLocation);
 
-    /** What brings the save-as chooser back, with the file chosen in it before. */
-    std::function<void()> saveScaleChooserAgain (const juce::File& chosen);
-
-    /** Writes the shown scale as target; false, with the user told why and the chooser back at the
-        file chosen, when the write failed. */
-    bool writeScaleFileAs (const juce::File& target, const juce::String& name, const juce::File& chosen);
     void adoptScaleFile (const juce::File& file, const juce::String& name);
 
-    /** What brings the rename dialog back, holding the name typed. */
-    std::function<void()> renameScaleAgain (const juce::String& typedName);
-
-    /** What a renamed file holds: the old file's scale under the new name; nothing, with the user
-        told, when the old file cannot be read. */
-    std::unique_ptr<juce::XmlElement> renamedElementOf (const juce::File& oldFile, const UserFiles::RenamePlan& plan);
-    void renameScaleFileOnto (const juce::File& oldFile, const UserFiles::RenamePlan& plan, const juce::String& typedName);
+    /** The steps of saving and renaming scale files, shared with the presets
+        (ScaleType1PanelFiles.cpp). */
+    class ScaleFileFlow;
+    UserFileFlow& scaleFlow();
+    std::unique_ptr<UserFileFlow> scaleFileFlow;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ScaleType1Panel)
 };

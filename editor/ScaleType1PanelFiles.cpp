@@ -42,6 +42,65 @@ namespace
 }
 
 //==============================================================================
+/** What scales supply to the steps they share with the presets: their words, extension and
+    dialogs, the shown scale as their content (a renamed file keeps its own), and the current
+    scale file. */
+class ScaleType1Panel::ScaleFileFlow final : public UserFileFlow
+{
+public:
+    explicit ScaleFileFlow (ScaleType1Panel& owner) : UserFileFlow (scaleKind, owner.scaleFileExtension), panel (owner) {}
+
+private:
+    PlatformSeams::Services& services() override { return panel.services(); }
+
+    bool write (const juce::File& target, const juce::String& name, StateXml::WriteFailure& failure) override
+    {
+        return ScaleFile::write (*panel.buildScalePresetXml (name), target, &failure);
+    }
+
+    std::optional<UserFiles::Writer> renamedContent (const juce::File& file, const UserFiles::RenamePlan& plan) override
+    {
+        auto failure = StateXml::ReadFailure::none;
+        const auto old = ScaleFile::readElement (file, &failure);
+
+        if (old == nullptr)
+        {
+            UserFileDialogs::tellNotRenamed (services(), kind, file.getFileNameWithoutExtension(), plan.name,
+                                             UserFiles::whyNotRead (failure, "Its file cannot be read."));
+            return {};
+        }
+
+        const std::shared_ptr<juce::XmlElement> element = renamedScaleElement (*old, plan.name, panel.rootCombo.getSelectedItemIndex(),
+                                                                               panel.rootShiftButton.getToggleState());
+
+        return UserFiles::Writer ([element] (const juce::File& target, StateXml::WriteFailure& writeFailure) {
+            return ScaleFile::write (*element, target, &writeFailure);
+        });
+    }
+
+    void adopt (const juce::File& file, const juce::String& name) override
+    {
+        panel.adoptScaleFile (file, name);
+        panel.startTimer (4, 100);
+    }
+
+    void offerSaveAs() override { panel.launchSaveScaleChooser (UserFiles::fileAt (panel.userScaleFolder)); }
+    void launchSaveAs (const juce::File& chosen) override { panel.launchSaveScaleChooser (chosen); }
+    void askForNewName (const juce::String& typedName) override { panel.renamePreset (typedName); }
+    void renameEnded() override { panel.rescanUserScales(); }
+
+    ScaleType1Panel& panel;
+};
+
+UserFileFlow& ScaleType1Panel::scaleFlow()
+{
+    if (scaleFileFlow == nullptr)
+        scaleFileFlow = std::make_unique<ScaleFileFlow> (*this);
+
+    return *scaleFileFlow;
+}
+
+//==============================================================================
 // The scale menu
 
 juce::PopupMenu ScaleType1Panel::buildScaleMenu() const
@@ -207,24 +266,10 @@ void ScaleType1Panel::savePreset (int id)
         // Only the scale file itself is overwritten; when it is gone the save goes to the chooser
         // instead, so it is never silently dropped.
         const auto file = UserFiles::fileAt (currentScaleFile);
-        const auto name = file.getFileNameWithoutExtension();
 
         if (file.existsAsFile())
         {
-            auto failure = StateXml::WriteFailure::none;
-
-            if (ScaleFile::write (*buildScalePresetXml (name), file, &failure))
-            {
-                adoptScaleFile (file, name);
-                startTimer (4, 100);
-                return;
-            }
-
-            // Told why, then the chooser, to save it elsewhere or under another name.
-            UserFileDialogs::tellNotSaved (services(), scaleKind, name, UserFiles::whyNotWritten (failure, file), [safe = SafePanel (this)] {
-                if (safe != nullptr)
-                    safe->launchSaveScaleChooser (UserFiles::fileAt (safe->userScaleFolder));
-            });
+            scaleFlow().saveOver (file);
             return;
         }
     }
@@ -244,7 +289,10 @@ void ScaleType1Panel::launchSaveScaleChooser (const juce::File& startLocation)
     // again when the dialog ends without a scale saved into it.
     if (! folderForDialog.make (folder))
     {
-        services().tell ("Save Scale", "The scale folder \"" + folder.getFullPathName() + "\" cannot be made.", {});
+        // A folder that is there but cannot be used is told as what it is.
+        const auto why = UserFiles::whyNotUsable (FileStatus::folderProblem (folder));
+        const auto isThere = FileStatus::hasEntry (folder);
+        services().tell ("Save Scale", "The scale folder \"" + folder.getFullPathName() + (isThere ? "\" cannot be used. " + why : "\" cannot be made."), {});
         return;
     }
 
@@ -261,62 +309,13 @@ void ScaleType1Panel::launchSaveScaleChooser (const juce::File& startLocation)
     });
 }
 
-std::function<void()> ScaleType1Panel::saveScaleChooserAgain (const juce::File& chosen)
-{
-    return [safe = SafePanel (this), chosen] {
-        if (safe != nullptr)
-            safe->launchSaveScaleChooser (chosen);
-    };
-}
-
 void ScaleType1Panel::saveScaleFileAs (const juce::File& chosen)
 {
-    // The folder is the one the user chose; only the name is made fit for a file.
-    const auto target = UserFiles::saveAsTarget (chosen, scaleFileExtension, services().deviceNamesReserved);
-
-    // A name no file can have: the user is told why, and the dialog comes back with what was
-    // typed, to be changed.
-    if (target.has_value() && target->refusal.isNotEmpty())
-    {
-        UserFileDialogs::tellNotSaved (services(), scaleKind, chosen.getFileName(), target->refusal, saveScaleChooserAgain (chosen));
-        return;
-    }
-
-    // The dialog asked about the name as typed; with the extension added (or the name cleaned) it
-    // may now name another scale, which is not replaced without asking.
-    if (target.has_value() && target->mustAsk)
-    {
-        UserFileDialogs::askBeforeReplacing (services(), scaleKind, target->name,
-                                             [safe = SafePanel (this), file = target->file, name = target->name, chosen] {
-                                                 if (safe != nullptr)
-                                                     safe->writeScaleFileAs (file, name, chosen);
-                                             });
-    }
-    else if (target.has_value() && ! writeScaleFileAs (target->file, target->name, chosen))
-    {
-        // The dialog comes back: the folder made for it stays.
-        return;
-    }
-
-    // The dialog is over: a scale folder made for it goes unless a scale went into it (a
-    // replacement still to be confirmed has its file there already).
-    folderForDialog.takeAwayIfEmpty();
-}
-
-bool ScaleType1Panel::writeScaleFileAs (const juce::File& target, const juce::String& name, const juce::File& chosen)
-{
-    auto failure = StateXml::WriteFailure::none;
-
-    if (ScaleFile::write (*buildScalePresetXml (name), target, &failure))
-    {
-        adoptScaleFile (target, name);
-        startTimer (4, 100);
-        return true;
-    }
-
-    // Told why; the dialog comes back with what was typed, to save elsewhere or under another name.
-    UserFileDialogs::tellNotSaved (services(), scaleKind, name, UserFiles::whyNotWritten (failure, target), saveScaleChooserAgain (chosen));
-    return false;
+    // Once the dialog is over, a scale folder made for it goes unless a scale went into it (a
+    // replacement still to be confirmed has its file there already); while it comes back, the
+    // folder stays.
+    if (scaleFlow().saveAsChosen (chosen))
+        folderForDialog.takeAwayIfEmpty();
 }
 
 //==============================================================================
@@ -353,101 +352,12 @@ void ScaleType1Panel::renamePreset (const juce::String& typedName)
     });
 }
 
-std::function<void()> ScaleType1Panel::renameScaleAgain (const juce::String& typedName)
-{
-    return [safe = SafePanel (this), typedName] {
-        if (safe != nullptr)
-            safe->renamePreset (typedName);
-    };
-}
-
 void ScaleType1Panel::renameScaleFile (juce::String newName, int index)
 {
     if (juce::isPositiveAndBelow (index, (int) userScaleFiles.size()))
-    {
-        const auto oldFile = UserFiles::fileAt (userScaleFiles[(size_t) index]);
-        const auto oldName = oldFile.getFileNameWithoutExtension();
-        const auto plan = UserFiles::planRename (oldFile, newName, services().deviceNamesReserved);
-
-        switch (plan.kind)
-        {
-            case UserFiles::RenamePlan::inPlace:
-            {
-                const auto element = renamedElementOf (oldFile, plan);
-
-                if (element == nullptr)
-                    break;
-
-                auto failure = StateXml::WriteFailure::none;
-                const auto renamed = UserFiles::renameInPlace (oldFile, plan.newFile, [&element, &failure] (const juce::File& target) {
-                    return ScaleFile::write (*element, target, &failure);
-                });
-
-                if (renamed != juce::File())
-                    adoptScaleFile (renamed, plan.name);
-                else
-                    UserFileDialogs::tellRenameNotWritten (services(), scaleKind, oldName, plan, failure, renameScaleAgain (newName));
-
-                break;
-            }
-
-            case UserFiles::RenamePlan::toNewName:
-                renameScaleFileOnto (oldFile, plan, newName);
-                break;
-
-            case UserFiles::RenamePlan::ontoExisting:
-                UserFileDialogs::askBeforeReplacing (services(), scaleKind, plan.name, [safe = SafePanel (this), oldFile, plan, newName] {
-                    if (safe == nullptr || ! oldFile.existsAsFile())
-                        return;
-
-                    safe->renameScaleFileOnto (oldFile, plan, newName);
-                    safe->rescanUserScales();
-                });
-                break;
-
-            case UserFiles::RenamePlan::refused:
-                // Told why, then asked again with what was typed, to be changed.
-                UserFileDialogs::tellNotRenamed (services(), scaleKind, oldName, newName.trim(), plan.refusal, renameScaleAgain (newName));
-                break;
-
-            case UserFiles::RenamePlan::gone:
-                UserFileDialogs::tellNotRenamed (services(), scaleKind, oldName, plan.name, UserFiles::fileGone);
-                break;
-        }
-    }
-
-    rescanUserScales();
-}
-
-std::unique_ptr<juce::XmlElement> ScaleType1Panel::renamedElementOf (const juce::File& oldFile, const UserFiles::RenamePlan& plan)
-{
-    const auto old = ScaleFile::readElement (oldFile);
-
-    if (old == nullptr)
-    {
-        UserFileDialogs::tellNotRenamed (services(), scaleKind, oldFile.getFileNameWithoutExtension(), plan.name, "Its file cannot be read.");
-        return {};
-    }
-
-    return renamedScaleElement (*old, plan.name, rootCombo.getSelectedItemIndex(), rootShiftButton.getToggleState());
-}
-
-void ScaleType1Panel::renameScaleFileOnto (const juce::File& oldFile, const UserFiles::RenamePlan& plan, const juce::String& typedName)
-{
-    const auto element = renamedElementOf (oldFile, plan);
-
-    if (element == nullptr)
-        return;
-
-    auto failure = StateXml::WriteFailure::none;
-
-    if (UserFiles::renameByRewriting (oldFile, plan.newFile, [&element, &failure] (const juce::File& target) {
-            return ScaleFile::write (*element, target, &failure);
-        }))
-        adoptScaleFile (plan.newFile, plan.name);
+        scaleFlow().rename (UserFiles::fileAt (userScaleFiles[(size_t) index]), newName);
     else
-        UserFileDialogs::tellRenameNotWritten (services(), scaleKind, oldFile.getFileNameWithoutExtension(), plan, failure,
-                                               renameScaleAgain (typedName));
+        rescanUserScales();
 }
 
 //==============================================================================
@@ -489,7 +399,9 @@ void ScaleType1Panel::applyChosenScaleFolder (const juce::File& chosen)
     if (auto* p = findProcessor())
     {
         p->userScaleFolder = userScaleFolder;
-        p->saveSettings();
+
+        if (! p->saveSettings())
+            services().tell ("Set Scale Folder", UserFiles::choiceNotStored ("scale folder", chosen, p->getSettingsFile()), {});
     }
 
     startTimer (4, 100);

@@ -3,13 +3,16 @@
 namespace UserFileDialogs
 {
     void askBeforeReplacing (PlatformSeams::Services& services, const juce::String& kind, const juce::String& name,
-                             std::function<void()> replace)
+                             bool takenByBrokenLink, std::function<void()> replace)
     {
-        services.confirm ("Replace " + kind, "A " + kind.toLowerCase() + " named \"" + name + "\" already exists in this folder. Replace it?",
-                          "Replace", [replace = std::move (replace)] (bool confirmed) {
-                              if (confirmed)
-                                  replace();
-                          });
+        const auto question = takenByBrokenLink
+                                  ? "The name \"" + name + "\" is taken in this folder by a link that leads to no file. Replace the link?"
+                                  : "A " + kind.toLowerCase() + " named \"" + name + "\" already exists in this folder. Replace it?";
+
+        services.confirm ("Replace " + kind, question, "Replace", [replace = std::move (replace)] (bool confirmed) {
+            if (confirmed)
+                replace();
+        });
     }
 
     void tellNotSaved (PlatformSeams::Services& services, const juce::String& kind, const juce::String& name,

@@ -9,9 +9,10 @@
     sentences. */
 namespace UserFileDialogs
 {
-    /** Asks before the file named name is replaced; replace runs only when the user confirms. */
+    /** Asks before what has the name is replaced: a file, or a link that leads to no file
+        (takenByBrokenLink); replace runs only when the user confirms. */
     void askBeforeReplacing (PlatformSeams::Services& services, const juce::String& kind, const juce::String& name,
-                             std::function<void()> replace);
+                             bool takenByBrokenLink, std::function<void()> replace);
 
     /** Tells that the file of that name was not saved, and why; onClosed runs once the message is
         closed. */

@@ -1,9 +1,5 @@
 #include "UserFiles.h"
 
-#if ! JUCE_WINDOWS
-#include <sys/stat.h>
-#endif
-
 namespace UserFiles
 {
     namespace
@@ -62,10 +58,24 @@ namespace UserFiles
 
     juce::String whyNotWritten (StateXml::WriteFailure failure, const juce::File& target)
     {
+        // Named where the write went: through a link, the file it leads to and that file's folder.
+        const auto written = FileStatus::resolve (target).file;
+        const auto folder = written.getParentDirectory();
+
         switch (failure)
         {
             case StateXml::WriteFailure::folderNotWritable:
-                return "The folder \"" + target.getParentDirectory().getFullPathName() + "\" cannot be written to.";
+            {
+                // A folder that is not there and could not be made has something in its way above
+                // it: it cannot be written to. A link that leads nowhere, or a folder closed to
+                // this user, is told as what it is.
+                const auto problem = FileStatus::folderProblem (folder);
+
+                if (problem == FileStatus::FolderProblem::none || problem == FileStatus::FolderProblem::missing)
+                    return "The folder \"" + folder.getFullPathName() + "\" cannot be written to.";
+
+                return "The folder \"" + folder.getFullPathName() + "\" cannot be used. " + whyNotUsable (problem);
+            }
 
             case StateXml::WriteFailure::nameTooLong:
                 return "The name is too long for the file system. Please choose a shorter one.";
@@ -73,33 +83,79 @@ namespace UserFiles
             case StateXml::WriteFailure::diskFull:
                 return "The disk is full.";
 
+            case StateXml::WriteFailure::quotaExceeded:
+                return "Your share of the disk (your disk quota) is used up.";
+
+            case StateXml::WriteFailure::fileTooLarge:
+                return "The file would be larger than the system allows.";
+
+            case StateXml::WriteFailure::writeError:
+                return "The system reported an error while the file was written.";
+
+            case StateXml::WriteFailure::writeProtected:
+                return writeProtected (target);
+
             case StateXml::WriteFailure::notReplaced:
             case StateXml::WriteFailure::none:
                 break;
         }
 
-        return "The file \"" + target.getFullPathName() + "\" could not be replaced.";
+        return "The file \"" + written.getFullPathName() + "\" could not be replaced.";
     }
 
-    bool isSameFile (const juce::File& a, const juce::File& b)
+    juce::String writeProtected (const juce::File& file)
     {
-        const auto& pathA = a.getFullPathName();
-        const auto& pathB = b.getFullPathName();
+        return "The file \"" + FileStatus::resolve (file).file.getFullPathName() + "\" is write-protected.";
+    }
 
-        if (pathA == pathB)
-            return true;
+    juce::String whyNotRead (StateXml::ReadFailure failure, const juce::String& notReadable)
+    {
+        switch (failure)
+        {
+            case StateXml::ReadFailure::missing:
+                return fileGone;
 
-        if (! pathA.equalsIgnoreCase (pathB) || ! a.exists() || ! b.exists())
-            return false;
+            case StateXml::ReadFailure::noPermission:
+                return "You have no permission to read its file.";
 
-#if JUCE_WINDOWS
-        return true;
-#else
-        struct stat statA = {};
-        struct stat statB = {};
-        return stat (pathA.toRawUTF8(), &statA) == 0 && stat (pathB.toRawUTF8(), &statB) == 0
-               && statA.st_dev == statB.st_dev && statA.st_ino == statB.st_ino;
-#endif
+            case StateXml::ReadFailure::notReadable:
+            case StateXml::ReadFailure::none:
+                break;
+        }
+
+        return notReadable;
+    }
+
+    juce::String whyNotUsable (FileStatus::FolderProblem problem)
+    {
+        switch (problem)
+        {
+            case FileStatus::FolderProblem::missing:
+                return "It is not there.";
+
+            case FileStatus::FolderProblem::notAFolder:
+                return "It is a file, not a folder.";
+
+            case FileStatus::FolderProblem::linkNowhere:
+                return "It is a link that leads to nothing.";
+
+            case FileStatus::FolderProblem::linkLoop:
+                return "Links on its way lead round in a loop.";
+
+            case FileStatus::FolderProblem::noPermission:
+                return "You have no permission to open it.";
+
+            case FileStatus::FolderProblem::none:
+                break;
+        }
+
+        return {};
+    }
+
+    juce::String choiceNotStored (const juce::String& what, const juce::File& folder, const juce::File& settingsFile)
+    {
+        return "The settings file \"" + settingsFile.getFullPathName() + "\" cannot be written, so the " + what + " \""
+               + folder.getFullPathName() + "\" holds only for this instance of the plug-in until it is closed: the next start will not know it.";
     }
 
     bool respellFileName (const juce::File& file, const juce::File& respelled)
@@ -138,9 +194,19 @@ namespace UserFiles
         target.file = chosen.getParentDirectory().getChildFile (fileName);
 
         if (target.file.isDirectory())
+        {
             target.refusal = folderInTheWay (target.file);
+        }
+        else if (FileStatus::isWriteProtected (target.file))
+        {
+            target.refusal = writeProtected (target.file);
+        }
         else
-            target.mustAsk = fileName != chosen.getFileName() && target.file.exists();
+        {
+            // A dialog counts a link that leads to no file as nothing there, and never asked.
+            target.takenByBrokenLink = FileStatus::isBrokenLink (target.file);
+            target.mustAsk = target.takenByBrokenLink || (fileName != chosen.getFileName() && target.file.exists());
+        }
 
         return target;
     }
@@ -155,6 +221,16 @@ namespace UserFiles
             return plan;
 
         plan.kind = RenamePlan::refused;
+
+        // A rename deletes the old file, or rewrites it: neither is for a file the user protected,
+        // and no other name mends that.
+        if (FileStatus::isWriteProtected (oldFile))
+        {
+            plan.refusal = writeProtected (oldFile);
+            plan.nameWouldMend = false;
+            return plan;
+        }
+
         plan.refusal = whyNotAName (plan.name, deviceNamesReserved);
 
         if (plan.refusal.isNotEmpty())
@@ -162,34 +238,80 @@ namespace UserFiles
 
         plan.newFile = oldFile.getSiblingFile (plan.name + oldFile.getFileExtension());
 
-        if (isSameFile (oldFile, plan.newFile))
+        // By what the names lead to, never by their text.
+        if (FileStatus::isSameEntry (oldFile, plan.newFile))
             plan.kind = RenamePlan::inPlace;
+        else if (FileStatus::isSameFile (oldFile, plan.newFile))
+            plan.kind = RenamePlan::throughLink;
         else if (plan.newFile.isDirectory())
             plan.refusal = folderInTheWay (plan.newFile);
+        else if (FileStatus::isWriteProtected (plan.newFile))
+            plan.refusal = writeProtected (plan.newFile);
+        else if (FileStatus::hasEntry (plan.newFile))
+            plan.kind = RenamePlan::ontoExisting;
         else
-            plan.kind = plan.newFile.exists() ? RenamePlan::ontoExisting : RenamePlan::toNewName;
+            plan.kind = RenamePlan::toNewName;
 
+        if (plan.kind != RenamePlan::refused)
+            plan.refusal.clear();
+
+        plan.takenByBrokenLink = plan.kind == RenamePlan::ontoExisting && FileStatus::isBrokenLink (plan.newFile);
         return plan;
     }
 
-    juce::File renameInPlace (const juce::File& oldFile, const juce::File& newFile, const Writer& write)
+    juce::File carryOut (const RenamePlan& plan, const juce::File& oldFile, const Writer& write, StateXml::WriteFailure& failure)
     {
-        if (! write (oldFile))
-            return {};
+        switch (plan.kind)
+        {
+            case RenamePlan::inPlace:
+            {
+                // The same entry: rewritten, then respelled when only the letter case changed;
+                // never deleted.
+                if (! write (oldFile, failure))
+                    return {};
 
-        const auto respelled = newFile.getFullPathName() != oldFile.getFullPathName() && respellFileName (oldFile, newFile);
-        return respelled ? newFile : oldFile;
-    }
+                const auto respelled = plan.newFile.getFullPathName() != oldFile.getFullPathName() && respellFileName (oldFile, plan.newFile);
+                return respelled ? plan.newFile : oldFile;
+            }
 
-    bool renameByRewriting (const juce::File& oldFile, const juce::File& newFile, const Writer& write)
-    {
-        if (! write (newFile))
-            return false;
+            case RenamePlan::throughLink:
+            {
+                // The new name leads to the file itself: the content is written through it. The
+                // old name goes only where that takes nothing away: when it is a link, or a second
+                // name of the file that the write has now parted from it (a hard link). The file
+                // a link leads to, the one just written, is never deleted.
+                if (! write (plan.newFile, failure))
+                    return {};
 
-        if (newFile.existsAsFile())
-            oldFile.deleteFile();
+                const auto oldNameOnly = oldFile.isSymbolicLink() || ! FileStatus::isSameFile (oldFile, plan.newFile);
 
-        return true;
+                if (oldNameOnly && plan.newFile.existsAsFile())
+                    oldFile.deleteFile();
+
+                return plan.newFile;
+            }
+
+            case RenamePlan::toNewName:
+            case RenamePlan::ontoExisting:
+                if (! write (plan.newFile, failure))
+                    return {};
+
+                // The preset's file under its new name keeps what the user allowed of it, as a
+                // move would (one kept private stays private).
+                FileStatus::copyPermissions (oldFile, plan.newFile);
+
+                if (plan.newFile.existsAsFile())
+                    oldFile.deleteFile();
+
+                return plan.newFile;
+
+            case RenamePlan::gone:
+            case RenamePlan::refused:
+                break;
+        }
+
+        failure = StateXml::WriteFailure::notReplaced;
+        return {};
     }
 
     //==============================================================================

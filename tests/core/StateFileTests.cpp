@@ -1,4 +1,5 @@
 #include "StateTestSupport.h"
+#include "harness/FileLinks.h"
 #include "harness/TestFolders.h"
 #include "harness/WriteFailures.h"
 
@@ -89,14 +90,20 @@ TEST (StateFiles, AFailedWriteSaysWhy)
         juce::File target;
         Why expected;
         rlim_t sizeLimit = RLIM_INFINITY;
+        int systemError = 0; // what the disk answers after 1000 bytes of the text
     };
 
+    // Only a full disk is told as one: a write cut short by the size a file may have, the user's
+    // quota or an error of the disk is told as what it is.
     const Case cases[] = {
         { "written", scratch.folder.getChildFile ("Lead.davedade"), Why::none },
         { "a name of 255 bytes", scratch.folder.getChildFile (longest), Why::none },
         { "a folder that cannot be made", WriteFailures::folderUnderAFile (scratch.folder).getChildFile ("Lead.davedade"), Why::folderNotWritable },
         { "a name of 256 bytes", scratch.folder.getChildFile ("e" + longest), Why::nameTooLong },
-        { "no room for the text", scratch.folder.getChildFile ("Full.davedade"), Why::diskFull, 4096 },
+        { "no room for the text", scratch.folder.getChildFile ("Full.davedade"), Why::diskFull, RLIM_INFINITY, ENOSPC },
+        { "past the size a file may have", scratch.folder.getChildFile ("Big.davedade"), Why::fileTooLarge, 4096 },
+        { "the user's quota used up", scratch.folder.getChildFile ("Quota.davedade"), Why::quotaExceeded, RLIM_INFINITY, EDQUOT },
+        { "an error of the disk", scratch.folder.getChildFile ("Broken.davedade"), Why::writeError, RLIM_INFINITY, EIO },
         { "a folder of the target's name", folderTarget, Why::notReplaced },
     };
 
@@ -107,6 +114,7 @@ TEST (StateFiles, AFailedWriteSaysWhy)
 
         {
             const WriteFailures::ScopedFileSizeLimit limited (c.sizeLimit);
+            const StateXml::ScopedWriteFault fault (c.systemError, 1000);
             written = host.processor().writeStateFile (c.target, "x", &failure);
         }
 
@@ -148,12 +156,60 @@ TEST (StateFiles, ALinkIsWrittenThroughAndStaysALink)
     EXPECT_EQ (filesIn (presets).size(), 2);
     EXPECT_EQ (filesIn (real.getParentDirectory()).size(), 1);
 
+    // Relative links, reached through a linked folder: Linked -> Shared/Presets, where
+    // Relative.davedade -> ../Real.davedade and Chain.davedade -> Relative.davedade. The system
+    // reads "../" from Shared/Presets; taken as text from the path through the linked folder it
+    // would be a file beside "Linked".
+    const auto linked = scratch.folder.getChildFile ("Linked");
+    ASSERT_TRUE (real.getSiblingFile ("Presets").createDirectory());
+    ASSERT_TRUE (FileLinks::makeLink ("Shared/Presets", linked));
+    ASSERT_TRUE (FileLinks::makeLink ("../Real.davedade", linked.getChildFile ("Relative.davedade")));
+    ASSERT_TRUE (FileLinks::makeLink ("Relative.davedade", linked.getChildFile ("Chain.davedade")));
+
+    for (const auto* name : { "Relative", "Chain" })
+    {
+        ASSERT_TRUE (p.writeStateFile (linked.getChildFile (juce::String (name) + ".davedade"), name)) << name;
+        EXPECT_EQ (StateXml::readFile (real)->getStringAttribute ("pname"), name);
+    }
+
+    EXPECT_EQ (FileLinks::textOf (linked.getChildFile ("Relative.davedade")), "../Real.davedade");
+    EXPECT_EQ (FileLinks::textOf (linked.getChildFile ("Chain.davedade")), "Relative.davedade");
+    EXPECT_EQ (filesIn (scratch.folder).size(), 0);
+    EXPECT_EQ (filesIn (real.getParentDirectory()).size(), 1);
+
     // A link that leads nowhere makes no file where it points: the link itself is replaced.
     const auto dangling = presets.getChildFile ("Dangling.davedade");
     ASSERT_TRUE (scratch.folder.getChildFile ("Gone/Missing.davedade").createSymbolicLink (dangling, false));
     ASSERT_TRUE (p.writeStateFile (dangling, "Here"));
     EXPECT_FALSE (dangling.isSymbolicLink());
     EXPECT_FALSE (scratch.folder.getChildFile ("Gone").exists());
+}
+
+TEST (StateFiles, AReplacedFileKeepsItsPermissionBits)
+{
+    HostHarness host;
+    ScratchFolder scratch;
+    auto& p = host.processor();
+    const auto target = scratch.folder.getChildFile ("Kept.davedade");
+    const auto link = scratch.folder.getChildFile ("Link.davedade");
+    ASSERT_TRUE (FileLinks::makeLink ("Kept.davedade", link));
+
+    // Kept private, shared with the group, made executable by mistake: as the user left it. Through
+    // a link, the bits of the file it leads to.
+    for (const auto mode : { 0600, 0640, 0604, 0664, 0755 })
+    {
+        for (const auto& written : { target, link })
+        {
+            ASSERT_TRUE (p.writeStateFile (target, "Before"));
+            ASSERT_TRUE (FileLinks::setPermissions (target, mode));
+
+            ASSERT_TRUE (p.writeStateFile (written, "After"));
+            EXPECT_EQ (FileLinks::permissionsOf (target), mode) << std::oct << mode << " through " << written.getFileName();
+            EXPECT_EQ (StateXml::readFile (target)->getStringAttribute ("pname"), "After");
+        }
+    }
+
+    EXPECT_TRUE (link.isSymbolicLink());
 }
 
 TEST (StateFiles, ReaderRefusesWhatIsNotAStateFile)

@@ -175,7 +175,7 @@ TEST (RenameDialog, TheEditorAsksForNamesWithIt)
     // Closing the editor with the dialog open takes the dialog with it.
     answered.reset();
     ask ({ "Old", {}, somewhere });
-    open.owned = nullptr;
+    open.host.closeEditor (open.owned);
     TestEnvironment::pumpMessages (20);
     EXPECT_FALSE (answered.has_value());
 }
@@ -207,7 +207,7 @@ TEST (EditorQuestions, AreAnsweredByTheirButtonsAndGoWithTheEditor)
     answers.clear();
     juce::Component::SafePointer<juce::AlertWindow> box (ask());
     ASSERT_NE (box, nullptr);
-    open.owned = nullptr;
+    open.host.closeEditor (open.owned);
     EXPECT_EQ (box, nullptr);
     TestEnvironment::pumpMessages (20);
     EXPECT_TRUE (answers.empty());

@@ -27,7 +27,7 @@ struct OpenEditor
         owned->setVisible (true);
     }
 
-    ~OpenEditor() { owned = nullptr; }
+    ~OpenEditor() { host.closeEditor (owned); }
 
     MirkSeqAudioProcessor& processor() { return host.processor(); }
     MainPanel& mainPanel() { return *editor->getMainPanel(); }

@@ -162,6 +162,6 @@ TEST (EditorHostNotices, OpeningTheEditorTellsTheHostNothing)
 
         EXPECT_FALSE (HostNotices::isOnItsWay (p));
         EXPECT_EQ (notices.count(), 0);
-        editor = nullptr;
+        host.closeEditor (editor);
     }
 }

@@ -1,4 +1,5 @@
 #include "PresetTestSupport.h"
+#include "harness/FileLinks.h"
 #include "harness/TestFolders.h"
 #include "harness/WriteFailures.h"
 
@@ -152,7 +153,7 @@ TEST (PresetFiles, SavePresetThatFailsSaysWhyThenOffersTheChooser)
 
     {
         // No room on the disk for the new text.
-        const WriteFailures::ScopedFileSizeLimit limited (1024);
+        const WriteFailures::ScopedFullDisk full (1024);
         t.editor().savePreset (PresetMenuItemId::savePreset);
     }
 
@@ -538,11 +539,12 @@ TEST (PresetFiles, RenameThatCannotRenameSaysWhyAndAsksAgainWhenANameWouldMendIt
         juce::String why;
         bool asksAgain = true;
         rlim_t sizeLimit = RLIM_INFINITY;
+        int systemError = 0; // what the disk answers after 1024 bytes of the text
     };
 
     // No name left; a name that would hide the file (".." and "../Bass" included: "/" is taken
     // out); control characters; a folder of that name; a name longer than the file system takes;
-    // no room on the disk, which no other name mends.
+    // no room on the disk, or a file larger than the system allows, which no other name mends.
     const Case cases[] = {
         { "", empty },
         { "   ", empty },
@@ -555,7 +557,8 @@ TEST (PresetFiles, RenameThatCannotRenameSaysWhyAndAsksAgainWhenANameWouldMendIt
         { "a\tb", "A name cannot hold control characters such as tabs or line breaks." },
         { "Pads", "A folder named \"Pads.davedade\" is already there." },
         { tooLong, "The name is too long for the file system. Please choose a shorter one." },
-        { "Lead", "The disk is full.", false, 1024 },
+        { "Lead", "The disk is full.", false, RLIM_INFINITY, ENOSPC },
+        { "Lead", "The file would be larger than the system allows.", false, 1024 },
     };
 
     for (const auto& c : cases)
@@ -567,6 +570,7 @@ TEST (PresetFiles, RenameThatCannotRenameSaysWhyAndAsksAgainWhenANameWouldMendIt
 
         {
             const WriteFailures::ScopedFileSizeLimit limited (c.sizeLimit);
+            const StateXml::ScopedWriteFault fault (c.systemError, 1024);
             t.editor().menuHandler (PresetMenuItemId::rename);
         }
 
@@ -722,6 +726,267 @@ TEST (PresetFiles, RenameNeedsAnExistingCurrentPreset)
     // The user is told why nothing happened.
     EXPECT_EQ (t.dialogs.messages.joinIntoString ("|"), "The preset \"Bass\" could not be renamed. Its file is no longer there.|"
                                                         "The preset \"Bass\" could not be renamed to \"Lead\". Its file is no longer there.");
+}
+
+//==============================================================================
+// Names known by what they lead to
+
+TEST (PresetFiles, RenameToAnotherNameOfTheSameFileKeepsThePreset)
+{
+    // The current preset (marker 0.25, edited to 0.5) is renamed to "B", a name that already leads
+    // to its own file; asked, the user would answer Replace. The preset must come out under B.
+    struct Case
+    {
+        const char* what;
+        const char* loadedAs;
+        std::function<void (const juce::File& a, const juce::File& b)> make; // makes A and B, one real file
+        const char* menuAfter;
+    };
+
+    const Case cases[] = {
+        { "B a link to A", "A", [] (const juce::File& a, const juce::File& b) { EXPECT_TRUE (FileLinks::makeLink (a.getFullPathName(), b)); }, "1:A 2:B*" },
+        { "B a relative link to A", "A", [] (const juce::File&, const juce::File& b) { EXPECT_TRUE (FileLinks::makeLink ("A.davedade", b)); }, "1:A 2:B*" },
+        { "A a link to B", "A", [] (const juce::File& a, const juce::File& b) {
+             EXPECT_TRUE (a.moveFileTo (b));
+             EXPECT_TRUE (FileLinks::makeLink ("B.davedade", a));
+         },
+          "1:B*" },
+        { "B a second name of A", "A", [] (const juce::File& a, const juce::File& b) { EXPECT_TRUE (FileLinks::makeHardLink (a, b)); }, "1:B*" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        PresetEditor t;
+        const auto a = t.writePreset (t.presetFolder.getChildFile ("A.davedade"), 0.25);
+        const auto b = t.presetFolder.getChildFile ("B.davedade");
+        c.make (a, b);
+        const auto linkText = FileLinks::textOf (b);
+
+        t.editor().loadPresetFile (t.presetFolder.getChildFile (juce::String (c.loadedAs) + ".davedade"));
+        t.setMarker (0.5);
+        t.dialogs.confirmAnswer = true;
+        t.editor().renamePresetTo ("B");
+
+        EXPECT_EQ (PresetEditor::markerIn (b), 0.5);
+        EXPECT_EQ (PresetEditor::storedNameIn (b), "B");
+        EXPECT_EQ (FileLinks::textOf (b), linkText);
+        EXPECT_EQ (t.current(), (PresetEditor::Current { b.getFullPathName(), t.presetFolder.getFullPathName(), "B", 0.5 }));
+        EXPECT_EQ (describe (t.editor().buildPresetFolderMenu (t.presetFolder.getFullPathName(), t.p().currentPresetPath)), c.menuAfter);
+        EXPECT_TRUE (t.dialogs.messages.isEmpty()) << t.dialogs.messages.joinIntoString ("\n");
+    }
+}
+
+TEST (PresetFiles, SavedAndRenamedPresetsKeepTheirPermissionBits)
+{
+    // A preset kept private (0600), and one shared with the group (0640).
+    for (const auto mode : { 0600, 0640 })
+    {
+        PresetEditor t;
+        const auto bass = t.loadEditedBass();
+        ASSERT_TRUE (FileLinks::setPermissions (bass, mode));
+
+        t.editor().savePreset (PresetMenuItemId::savePreset);
+        EXPECT_EQ (PresetEditor::markerIn (bass), 0.5);
+        EXPECT_EQ (FileLinks::permissionsOf (bass), mode) << std::oct << mode;
+
+        t.editor().renamePresetTo ("Lead");
+        const auto lead = t.presetFolder.getChildFile ("Lead.davedade");
+        EXPECT_EQ (PresetEditor::markerIn (lead), 0.5);
+        EXPECT_EQ (FileLinks::permissionsOf (lead), mode) << std::oct << mode;
+    }
+}
+
+TEST (PresetFiles, SavePresetFollowsALinkAsTheSystemDoes)
+{
+    // The preset folder is a link to Real/Presets, where Link.davedade -> ../Shared/X.davedade and
+    // Again.davedade -> Link.davedade. The system reads "../Shared" from Real/Presets; read as text
+    // from the path through the linked folder it would be a "Shared" beside the preset folder.
+    PresetEditor t;
+    const auto real = t.scratch.folder.getChildFile ("Real");
+    const auto x = t.writePreset (real.getChildFile ("Shared/X.davedade"), 0.25);
+    ASSERT_TRUE (real.getChildFile ("Presets").createDirectory());
+    ASSERT_TRUE (real.getChildFile ("Presets").createSymbolicLink (t.presetFolder, false));
+    ASSERT_TRUE (FileLinks::makeLink ("../Shared/X.davedade", t.presetFolder.getChildFile ("Link.davedade")));
+    ASSERT_TRUE (FileLinks::makeLink ("Link.davedade", t.presetFolder.getChildFile ("Again.davedade")));
+    const auto files = t.filesBelowScratch();
+
+    for (const auto& [name, marker] : { std::pair { "Link", 0.5 }, std::pair { "Again", 0.75 } })
+    {
+        SCOPED_TRACE (name);
+        const auto file = t.presetFolder.getChildFile (juce::String (name) + ".davedade");
+        const auto saved = PresetEditor::markerIn (x);
+        t.editor().loadPresetFile (file);
+        ASSERT_EQ (t.current().path, file.getFullPathName());
+        EXPECT_EQ (t.marker(), saved);
+
+        t.setMarker (marker);
+        t.editor().savePreset (PresetMenuItemId::savePreset);
+        EXPECT_EQ (PresetEditor::markerIn (x), marker);
+        EXPECT_EQ (PresetEditor::storedNameIn (x), name);
+        EXPECT_EQ (t.filesBelowScratch(), files);
+    }
+
+    EXPECT_EQ (FileLinks::textOf (t.presetFolder.getChildFile ("Link.davedade")), "../Shared/X.davedade");
+    EXPECT_TRUE (t.dialogs.messages.isEmpty()) << t.dialogs.messages.joinIntoString ("\n");
+    EXPECT_TRUE (t.chooser->requests.empty());
+}
+
+#if JUCE_LINUX
+TEST (PresetFiles, ASaveThroughALinkNamesTheFolderThatRefused)
+{
+    // A link in the (writable) preset folder to a file of /proc, a folder that takes no new file,
+    // root's neither: the message names /proc, where the write was refused.
+    PresetEditor t;
+    const auto bass = t.loadEditedBass();
+    const auto link = t.presetFolder.getChildFile ("Kernel.davedade");
+    ASSERT_TRUE (FileLinks::makeLink ("/proc/version", link));
+    const auto before = t.current();
+
+    t.editor().savePreset (PresetMenuItemId::savePresetAs);
+    t.chooser->choose (link);
+
+    EXPECT_EQ (t.dialogs.messages.joinIntoString ("|"), "The preset \"Kernel\" could not be saved. The folder \"/proc\" cannot be written to.");
+    EXPECT_EQ (t.current(), before);
+    EXPECT_EQ (FileLinks::textOf (link), "/proc/version");
+    EXPECT_EQ (t.filesBelowScratch(), "Presets Presets/Bass.davedade Presets/Kernel.davedade");
+}
+#endif
+
+TEST (PresetFiles, ANameTakenByALinkToNoFileIsAskedAboutBeforeItIsReplaced)
+{
+    PresetEditor t;
+    const auto bass = t.loadEditedBass();
+    const auto gone = t.presetFolder.getChildFile ("Gone.davedade");
+    const auto loop = t.presetFolder.getChildFile ("Loop.davedade");
+    ASSERT_TRUE (FileLinks::makeLink ("../Nowhere/Gone.davedade", gone));
+    ASSERT_TRUE (FileLinks::makeLink ("Round.davedade", loop));
+    ASSERT_TRUE (FileLinks::makeLink ("Loop.davedade", t.presetFolder.getChildFile ("Round.davedade")));
+    const auto files = t.filesBelowScratch();
+    const auto before = t.current();
+
+    const auto question = [] (const juce::String& name) {
+        return "The name \"" + name + "\" is taken in this folder by a link that leads to no file. Replace the link?";
+    };
+
+    // Save as with the name typed bare or with the extension (which the dialog itself would have
+    // asked about, had it counted the link as there), and rename: declined, the links stay.
+    for (const auto& link : { gone, loop })
+    {
+        const auto name = link.getFileNameWithoutExtension();
+        const auto saveAs = [&] (const juce::File& chosen) {
+            t.editor().savePreset (PresetMenuItemId::savePresetAs);
+            t.chooser->choose (chosen);
+        };
+
+        const std::pair<const char*, std::function<void()>> ways[] = {
+            { "save as", [&] { saveAs (t.presetFolder.getChildFile (name)); } },
+            { "save as with the extension", [&] { saveAs (link); } },
+            { "rename", [&] { t.editor().renamePresetTo (name); } },
+        };
+
+        for (const auto& [way, act] : ways)
+        {
+            SCOPED_TRACE (name + ", " + way);
+            t.dialogs.questions.clear();
+            t.dialogs.confirmAnswer = false;
+            act();
+
+            EXPECT_EQ (t.dialogs.questions.joinIntoString ("|"), question (name));
+            EXPECT_EQ (t.filesBelowScratch(), files);
+            EXPECT_EQ (t.current(), before);
+        }
+    }
+
+    EXPECT_EQ (FileLinks::textOf (gone), "../Nowhere/Gone.davedade");
+    EXPECT_EQ (FileLinks::textOf (loop), "Round.davedade");
+
+    // Confirmed, the link is replaced by the preset, and nothing is made where it pointed.
+    t.dialogs.confirmAnswer = true;
+    t.editor().savePreset (PresetMenuItemId::savePresetAs);
+    t.chooser->choose (t.presetFolder.getChildFile ("Gone"));
+    EXPECT_FALSE (gone.isSymbolicLink());
+    EXPECT_EQ (PresetEditor::markerIn (gone), 0.5);
+    EXPECT_EQ (t.current().path, gone.getFullPathName());
+
+    t.editor().loadPresetFile (bass);
+    t.editor().renamePresetTo ("Loop");
+    EXPECT_FALSE (loop.isSymbolicLink());
+    EXPECT_EQ (PresetEditor::markerIn (loop), 0.25);
+    EXPECT_FALSE (bass.exists());
+    EXPECT_EQ (t.filesBelowScratch(), "Presets Presets/Gone.davedade Presets/Loop.davedade Presets/Round.davedade");
+    EXPECT_TRUE (t.dialogs.messages.isEmpty()) << t.dialogs.messages.joinIntoString ("\n");
+}
+
+TEST (PresetFiles, APresetFolderThatCannotBeUsedIsToldWhenItIsNeeded)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<juce::File (const juce::File& scratch)> make; // the preset folder
+        const char* why;
+        const char* whyNotWritten; // when "Save as Default" meets it
+    };
+
+    const auto linkNowhere = "It is a link that leads to nothing.";
+    const auto loop = "Links on its way lead round in a loop.";
+    const auto aFile = "It is a file, not a folder.";
+    const auto cannotBeUsed = "cannot be used. ";
+
+    const Case cases[] = {
+        { "a link to nothing", [] (const juce::File& scratch) {
+             EXPECT_TRUE (FileLinks::makeLink ("Gone", scratch.getChildFile ("Presets")));
+             return scratch.getChildFile ("Presets");
+         },
+          linkNowhere, linkNowhere },
+        { "a link loop", [] (const juce::File& scratch) {
+             EXPECT_TRUE (FileLinks::makeLink ("Round", scratch.getChildFile ("Presets")));
+             EXPECT_TRUE (FileLinks::makeLink ("Presets", scratch.getChildFile ("Round")));
+             return scratch.getChildFile ("Presets");
+         },
+          loop, loop },
+        { "a file", [] (const juce::File& scratch) {
+             EXPECT_TRUE (scratch.getChildFile ("Presets").replaceWithText ("not a folder"));
+             return scratch.getChildFile ("Presets");
+         },
+          aFile, aFile },
+        { "a folder that cannot be made", [] (const juce::File& scratch) { return WriteFailures::folderUnderAFile (scratch); }, "It is not there.", nullptr },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        PresetEditor t;
+        const auto folder = c.make (t.scratch.folder);
+        t.p().presetFolder = folder.getFullPathName();
+        const auto files = t.filesBelowScratch();
+        const auto told = "The preset folder \"" + folder.getFullPathName() + "\" " + cannotBeUsed + c.why;
+
+        // The preset menu: told instead of an empty menu.
+        juce::TextButton button;
+        t.editor().openPresetMenu (&button);
+        EXPECT_EQ (t.dialogs.messages.joinIntoString ("|"), told);
+        EXPECT_EQ (t.dialogs.titles.joinIntoString ("|"), "Preset Folder");
+
+        // Open preset and Save Preset: told, then the chooser where it would open anyway, in the
+        // nearest folder above that is there.
+        for (const auto menuId : { PresetMenuItemId::openPreset, PresetMenuItemId::savePreset })
+        {
+            t.dialogs.messages.clear();
+            t.editor().menuHandler (menuId);
+            EXPECT_EQ (t.dialogs.messages.joinIntoString ("|"), told) << menuId;
+            ASSERT_FALSE (t.chooser->requests.empty()) << menuId;
+            EXPECT_EQ (t.chooser->requests.back().startLocation, folder.getParentDirectory().isDirectory() ? folder.getParentDirectory() : t.scratch.folder);
+            t.chooser->choose ({});
+        }
+
+        // "Save as Default", which writes into the folder.
+        t.dialogs.messages.clear();
+        t.editor().menuHandler (PresetMenuItemId::saveAsDefault);
+        const auto whyNot = c.whyNotWritten != nullptr ? juce::String (cannotBeUsed) + c.whyNotWritten : juce::String ("cannot be written to.");
+        EXPECT_EQ (t.dialogs.messages.joinIntoString ("|"), "The default preset could not be saved. The folder \"" + folder.getFullPathName() + "\" " + whyNot);
+        EXPECT_EQ (t.filesBelowScratch(), files);
+    }
 }
 
 //==============================================================================

@@ -130,6 +130,8 @@ namespace PresetTest
             };
         }
 
+        ~PresetEditor() { host.closeEditor (editorHolder); }
+
         MirkSeqAudioProcessor& p() { return host.processor(); }
         MirkSeqAudioProcessorEditor& editor() { return *editorHolder; }
 

@@ -1,6 +1,7 @@
 #include "EditorTestSupport.h"
 #include "FakeXdgOpen.h"
 #include "ScaleTestSupport.h"
+#include "harness/FileLinks.h"
 #include "harness/WriteFailures.h"
 
 #include "editor/RenameWindow.h"
@@ -40,6 +41,13 @@ namespace
             return names.joinIntoString (" ");
         }
     };
+
+    /** The offsets a scale file holds, as text; "(not readable)" when it holds none. */
+    juce::String offsetsOf (const juce::File& file)
+    {
+        const auto offsets = ScaleFile::readOffsets (file);
+        return offsets.has_value() ? text (*offsets) : juce::String ("(not readable)");
+    }
 
     juce::String attributesOf (const juce::File& file)
     {
@@ -214,7 +222,7 @@ TEST (ScaleMenu, SaveScaleThatFailsSaysWhyThenOffersTheChooser)
     t.panel().menuHandler (ScaleType1Panel::saveScaleId);
 
     {
-        const WriteFailures::ScopedFileSizeLimit limited (64);
+        const WriteFailures::ScopedFullDisk full (64);
         t.answerMenu (ScaleType1Panel::overwriteId);
     }
 
@@ -500,6 +508,117 @@ TEST (ScaleMenu, RenameNeverLosesTheOnlyCopyNorReplacesAnotherScaleUnasked)
     EXPECT_EQ (t.dialogs.messages.joinIntoString ("|"), "The scale \"Emptied\" could not be renamed to \"Y\". Its file cannot be read.");
     EXPECT_FALSE (t.userFile ("Y.varnexscl").exists());
     EXPECT_TRUE (listedThenEmptied.existsAsFile());
+}
+
+TEST (ScaleMenu, RenameToAnotherNameOfTheSameFileKeepsTheScale)
+{
+    // "Linked" leads to Mine's own file (by its full path, or as "Mine.varnexscl" beside it).
+    for (const auto* linkText : { "", "Mine.varnexscl" })
+    {
+        SCOPED_TRACE (linkText);
+        MajorOnD t;
+        const auto mine = writeScaleFile (t.userFile ("Mine.varnexscl"), { { "Z_e2", "0" } });
+        const auto linked = t.userFile ("Linked.varnexscl");
+        ASSERT_TRUE (FileLinks::makeLink (*linkText != 0 ? juce::String (linkText) : mine.getFullPathName(), linked));
+        t.panel().rescanUserScales();
+
+        t.panel().presetButton.setButtonText ("Mine");
+        t.dialogs.confirmAnswer = true;
+        t.dialogs.nameToType = "Linked";
+        t.panel().menuHandler (ScaleType1Panel::renameId);
+
+        EXPECT_EQ (offsetsOf (linked), "0 1 3 4 5 6 7 8 9 10 11");
+        EXPECT_TRUE (attributesOf (linked).endsWith ("pname=Linked"));
+        EXPECT_TRUE (linked.isSymbolicLink());
+        EXPECT_EQ (t.panel().presetButton.getButtonText(), "Linked");
+        EXPECT_EQ (t.panel().currentScaleFile, linked.getFullPathName());
+        EXPECT_EQ (t.listed(), "Linked Mine");
+        EXPECT_TRUE (t.dialogs.messages.isEmpty()) << t.dialogs.messages.joinIntoString ("\n");
+    }
+}
+
+TEST (ScaleMenu, ANameTakenByALinkToNoFileIsAskedAboutBeforeItIsReplaced)
+{
+    MajorOnD t;
+    const auto mine = writeScaleFile (t.userFile ("Mine.varnexscl"), { { "Z_e2", "0" } });
+    const auto gone = t.userFile ("Gone.varnexscl");
+    const auto loop = t.userFile ("Loop.varnexscl");
+    ASSERT_TRUE (FileLinks::makeLink ("../Nowhere/Gone.varnexscl", gone));
+    ASSERT_TRUE (FileLinks::makeLink ("Round.varnexscl", loop));
+    ASSERT_TRUE (FileLinks::makeLink ("Loop.varnexscl", t.userFile ("Round.varnexscl")));
+    t.panel().rescanUserScales();
+    const auto files = t.scratch.folder.findChildFiles (juce::File::findFilesAndDirectories, true, "*", juce::File::FollowSymlinks::no);
+
+    const auto rename = [&t] (const juce::String& typed) {
+        t.panel().presetButton.setButtonText ("Mine");
+        t.dialogs.nameToType = typed;
+        t.panel().menuHandler (ScaleType1Panel::renameId);
+    };
+
+    // Declined: the links stay as they were.
+    t.dialogs.confirmAnswer = false;
+
+    for (const auto& link : { gone, loop })
+    {
+        const auto name = link.getFileNameWithoutExtension();
+        SCOPED_TRACE (name);
+        t.dialogs.questions.clear();
+        t.saveAs (t.userFile (name.toRawUTF8()));
+        t.saveAs (link);
+        rename (name);
+
+        const auto question = "The name \"" + name + "\" is taken in this folder by a link that leads to no file. Replace the link?";
+        EXPECT_EQ (t.dialogs.questions.joinIntoString ("|"), juce::StringArray (question, question, question).joinIntoString ("|"));
+        EXPECT_TRUE (t.scratch.folder.findChildFiles (juce::File::findFilesAndDirectories, true, "*", juce::File::FollowSymlinks::no) == files);
+    }
+
+    // Confirmed: the link is replaced by the scale; nothing is made where it pointed.
+    t.dialogs.confirmAnswer = true;
+    t.saveAs (t.userFile ("Gone"));
+    EXPECT_FALSE (gone.isSymbolicLink());
+    EXPECT_EQ (offsetsOf (gone), "0 2 4 5 7 9 11");
+    rename ("Loop");
+    EXPECT_FALSE (loop.isSymbolicLink());
+    EXPECT_EQ (offsetsOf (loop), "0 1 3 4 5 6 7 8 9 10 11");
+    EXPECT_FALSE (mine.exists());
+    EXPECT_FALSE (t.scaleFolder().getSiblingFile ("Nowhere").exists());
+    EXPECT_TRUE (t.dialogs.messages.isEmpty()) << t.dialogs.messages.joinIntoString ("\n");
+}
+
+TEST (ScaleMenu, FolderChoicesTheSettingsCannotKeepAreTold)
+{
+    MajorOnD t;
+    const auto settings = t.p().getSettingsFile();
+    ASSERT_TRUE (settings.getParentDirectory().deleteRecursively());
+
+    // A file where the settings folder would be: the settings cannot be written, whoever runs.
+    ASSERT_TRUE (settings.getParentDirectory().replaceWithText ("in the way"));
+    const auto presets = t.scratch.folder.getChildFile ("Chosen Presets");
+    const auto scales = t.scratch.folder.getChildFile ("Chosen Scales");
+    ASSERT_TRUE (presets.createDirectory() && scales.createDirectory());
+
+    t.p().launchFolderChooser = [&] (const juce::File&, std::function<void (const juce::File&)> onChosen) { onChosen (presets); };
+    t.editor().menuHandler (PresetMenuItemId::setPresetFolder);
+    t.panel().menuHandler (ScaleType1Panel::setScaleFolderId);
+    t.chooser->choose (scales);
+
+    // Each choice holds here, and the user knows it will not be kept.
+    EXPECT_EQ (t.p().presetFolder.toString(), presets.getFullPathName());
+    EXPECT_EQ (t.p().userScaleFolder, scales.getFullPathName());
+    EXPECT_EQ (t.dialogs.titles.joinIntoString ("|"), "Set Preset Folder|Set Scale Folder");
+
+    const auto notKept = [&settings] (const char* what, const juce::File& folder) {
+        return "The settings file \"" + settings.getFullPathName() + "\" cannot be written, so the " + what + " \"" + folder.getFullPathName()
+               + "\" holds only for this instance of the plug-in until it is closed: the next start will not know it.";
+    };
+    EXPECT_EQ (t.dialogs.messages.joinIntoString ("\n"), notKept ("preset folder", presets) + "\n" + notKept ("scale folder", scales));
+
+    // Once the settings can be written again, a choice is kept and nothing is told.
+    ASSERT_TRUE (settings.getParentDirectory().deleteFile());
+    t.dialogs.messages.clear();
+    t.editor().menuHandler (PresetMenuItemId::setPresetFolder);
+    EXPECT_TRUE (t.dialogs.messages.isEmpty());
+    EXPECT_TRUE (settings.loadFileAsString().contains (presets.getFullPathName()));
 }
 
 TEST (ScaleMenu, DeviceNamesOfWindowsAreOrdinaryElsewhereAndExplainedOnWindows)

@@ -1,5 +1,7 @@
 #include "HostHarness.h"
 
+#include <gtest/gtest.h>
+
 juce::Optional<juce::AudioPlayHead::PositionInfo> ScriptedPlayHead::getPosition() const
 {
     if (! state.hasPosition)
@@ -29,6 +31,11 @@ HostHarness::HostHarness()
 
 HostHarness::~HostHarness()
 {
+    // A host closes the editor before it deletes the plug-in; an editor still open now would be
+    // left with a processor that is gone.
+    if (plugin->getActiveEditor() != nullptr)
+        ADD_FAILURE() << "the plug-in is deleted while its editor is open: close the editor as a host does first (HostHarness::closeEditor)";
+
     plugin->releaseResources();
     plugin.reset();
 }

@@ -54,6 +54,17 @@ public:
 
     MirkSeqAudioProcessor& processor() noexcept { return *plugin; }
 
+    /** Closes an editor of the plug-in as a host does: the processor hears that its editor goes
+        (so it never keeps an editor that is gone), then the editor is deleted. */
+    template <typename Editor>
+    void closeEditor (std::unique_ptr<Editor>& editor)
+    {
+        if (editor != nullptr)
+            plugin->editorBeingDeleted (editor.get());
+
+        editor = nullptr;
+    }
+
     /** Sets the stereo-out, no-input layout and calls prepareToPlay. */
     void prepare (double sampleRate, int maximumBlockSize);
 

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "core/StateXml.h"
+
 #include <juce_core/juce_core.h>
 
+#include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -24,8 +27,8 @@ namespace WriteFailures
         return juce::String::repeatedString (juce::String (juce::CharPointer_UTF8 ("\xc3\xa9")), letters);
     }
 
-    /** While it lives, no file of this process grows past the limit, as a full disk would stop a
-        write (the signal such a write raises is ignored meanwhile). */
+    /** While it lives, no file of this process grows past the limit, the size the system lets a
+        file of this process have (the signal such a write raises is ignored meanwhile). */
     class ScopedFileSizeLimit
     {
     public:
@@ -50,5 +53,17 @@ namespace WriteFailures
         void (*oldHandler) (int) = nullptr;
 
         JUCE_DECLARE_NON_COPYABLE (ScopedFileSizeLimit)
+    };
+
+    /** While it lives, the disk is full once afterBytes of a file's text are written: the
+        writer meets the system's "no space left on device" there (a full disk nobody can make at
+        will, root included). */
+    class ScopedFullDisk
+    {
+    public:
+        explicit ScopedFullDisk (juce::int64 afterBytes = 0) : fault (ENOSPC, afterBytes) {}
+
+    private:
+        StateXml::ScopedWriteFault fault;
     };
 }

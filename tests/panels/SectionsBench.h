@@ -114,7 +114,7 @@ struct EditorSections
     /** The host closes the editor and opens a new one (the processor and its data live on). */
     void reopen()
     {
-        open.owned = nullptr;
+        open.host.closeEditor (open.owned);
         open.owned.reset (p.createEditorIfNeeded());
         open.editor = dynamic_cast<MirkSeqAudioProcessorEditor*> (open.owned.get());
         open.owned->setVisible (true);

@@ -94,7 +94,7 @@ place_presets() {
 # host ARGS... : one run of vure-host as a new user would start it (no settings, no default
 # state, only the scenario's presets), standard output and errors to the files in $out and $err.
 # With "as-user" it runs as that user, who owns the home; with "read-only-presets" the preset
-# folder and everything in it is read-only.
+# folder and everything in it is read-only; with "read-only-preset-files" its files are.
 host() {
     if [ "$platform" = linux ]; then
         local home="$run_dir/home"
@@ -110,6 +110,7 @@ host() {
         if [ "$read_only_presets" = 1 ] && [ -d "$(preset_folder_of_run)" ]; then
             chmod -R a-w "$(preset_folder_of_run)"
         fi
+        make_preset_files_read_only
         (
             [ -z "$as_user" ] || cd "$run_dir"
             env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" TMPDIR="$run_dir/tmp" \
@@ -118,8 +119,18 @@ host() {
     else
         "$root/tools/windows/wine.sh" "$display_prefix" --fresh-user
         place_presets "$display_prefix/drive_c/users/$(id -un)/Documents"
+        make_preset_files_read_only
         "$root/tools/windows/wine.sh" "$display_prefix" --display --time-limit "$wine_time_limit" \
             "$windows_host" --plugin "$(host_path "$windows_plugin")" "$@" > "$out" 2> "$err"
+    fi
+}
+
+# make_preset_files_read_only : with "read-only-preset-files", the files of the user's preset
+# folder lose their write permissions (their folders keep theirs). Wine shows such a file with the
+# read-only attribute to every user, root included.
+make_preset_files_read_only() {
+    if [ "$read_only_preset_files" = 1 ] && [ -d "$(preset_folder_of_run)" ]; then
+        find "$(preset_folder_of_run)" -type f -exec chmod a-w {} +
     fi
 }
 
@@ -488,6 +499,7 @@ run_scenario_steps() {
     as_user=""
     as_group=""
     read_only_presets=0
+    read_only_preset_files=0
     run_host="${linux_host:-}"
     run_plugin="${linux_plugin:-}"
     shots_root="$screenshots"
@@ -516,6 +528,7 @@ run_scenario_steps() {
             roll) roll=1 ;;
             as-user) as_user="$rest" ;;
             read-only-presets) read_only_presets=1 ;;
+            read-only-preset-files) read_only_preset_files=1 ;;
             screenshot)
                 # The picture's path is known once the run's folders are (below).
                 shots+=("${rest%@*}")
