@@ -11,13 +11,11 @@
 # It runs after stage 70 and uses the builds of stages 10 and 70; only what is out of date (or
 # missing, when this stage runs alone) is built.
 set -euo pipefail
+source "$VURE_ROOT/tools/ci.d/lib/build.sh"
 root="$VURE_ROOT"
 windows="$VURE_BUILD/windows"
 
-if [ ! -f "$VURE_BUILD/build.ninja" ]; then
-    cmake -S "$root" -B "$VURE_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release
-fi
-cmake --build "$VURE_BUILD" -j "$VURE_JOBS" --target vure-host VarnexVure_VST vure_vst2_window_tests
+build_main vure-host VarnexVure_VST vure_vst2_window_tests
 
 if [ -f "$windows/plugin/build.ninja" ]; then
     cmake --build "$windows/plugin" -j "$VURE_JOBS" --target vure-host VarnexVure_VST
