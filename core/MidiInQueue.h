@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 /** A pattern-select note that the audio thread hands to the message thread. */
@@ -57,7 +58,7 @@ public:
             return;
         }
 
-        slots[(size_t) write] = event;
+        slots[(std::size_t) write] = event;
         writeIndex.store (next, std::memory_order_release);
     }
 
@@ -95,7 +96,7 @@ public:
         if (! ringHasEvents)
             return false;
 
-        event = slots[(size_t) read];
+        event = slots[(std::size_t) read];
         readIndex.store ((read + 1) % slotCount, std::memory_order_release);
         return true;
     }
@@ -128,7 +129,7 @@ private:
 
     static int positionOf (std::uint64_t packed) noexcept { return (int) ((packed >> 32) & 0xffffu); }
 
-    std::array<MidiInEvent, (size_t) slotCount> slots {};
+    std::array<MidiInEvent, (std::size_t) slotCount> slots {};
     std::atomic<int> writeIndex { 0 };
     std::atomic<int> readIndex { 0 };
     std::atomic<std::uint64_t> overflow { emptyOverflow };
