@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The compiler launcher of the build in which each of the project's files is compiled on its own
-# (tools/ci.d/12-each-file-alone.sh): clang checks the file, syntax only, and the object file is
-# left empty, for the build tool's record. What is not one of the project's files (the compiler
-# checks CMake makes, the framework's own sources) is compiled as asked.
+# The compiler launcher of the build in which each of the project's files (source files and
+# headers) is compiled on its own (tools/ci.d/12-each-file-alone.sh): clang checks the file, syntax
+# only, and the object file is left empty, for the build tool's record. What is not one of the
+# project's files (the compiler checks CMake makes, the framework's own sources) is compiled as
+# asked.
 #
 # Most of a file's compile is reading the framework's headers. Each file starts from a precompiled
 # header of exactly the framework modules (and the test framework) it includes itself, directly or
@@ -36,6 +37,10 @@ esac
 
 compiler="$1"
 shift
+# A header (which CMake gives as C++ in this build) is read as a header, where "#pragma once"
+# belongs, by every compiler run here.
+language=()
+case "$source" in *.h) language=(-x c++-header) ;; esac
 # The file's own command, with its dependency file for the build tool. Position-independent code
 # is asked for as for a library (-fPIC) in every file: a precompiled header serves only files
 # compiled alike, and the two differ in a macro nothing here reads.
@@ -48,6 +53,12 @@ own_include_folders=()
 while [ $# -gt 0 ]; do
     argument="$1"
     [ "$argument" != -fPIE ] || argument=-fPIC
+    # The language is the file's (above), not an option a precompiled header is made with: headers
+    # and source files share theirs.
+    if [ "$argument" = -x ]; then
+        shift 2
+        continue
+    fi
     command+=("$argument")
     case "$argument" in
         -c | -o | -MT | -MF) command+=("$2"); shift ;;
@@ -132,9 +143,13 @@ make_once() {
 list_includes() {
     "$compiler" "${include_folders[@]}" "${options[@]}" -x c++ -M -MF "$includes.part" - <<< "$wanted"
 }
+# The templates the headers use among themselves are instantiated once, in the precompiled header:
+# otherwise every file that starts from it instantiates them again at its end, which costs most
+# files more than all the rest of their check (over a second each with the framework's headers).
 precompile() {
     printf '%s\n' "${found[@]}" > "$header"
-    "$compiler" "${include_folders[@]}" "${options[@]}" -x c++-header "$header" -o "$header.pch.part"
+    "$compiler" "${include_folders[@]}" "${options[@]}" -fpch-instantiate-templates -x c++-header "$header" \
+        -o "$header.pch.part"
 }
 
 pch=()
@@ -150,7 +165,7 @@ if [ "$defines_first" = 0 ]; then
     # headers: the preprocessor follows ours only (without the system's and the framework's
     # folders, -MG lists what it cannot find unread, by the name it is included by).
     # (The list goes where the object file goes, which is emptied at the end.)
-    "$compiler" -nostdinc -nostdinc++ "${own_include_folders[@]}" "${options[@]}" -M -MG -MF "$object" "$source"
+    "$compiler" -nostdinc -nostdinc++ "${own_include_folders[@]}" "${options[@]}" -M -MG -MF "$object" "${language[@]}" "$source"
     pick_includes "$object"
 
     if [ ${#found[@]} -gt 0 ]; then
@@ -166,5 +181,5 @@ if [ "$defines_first" = 0 ]; then
     fi
 fi
 
-"$compiler" "${command[@]}" "${pch[@]}" -fsyntax-only
+"$compiler" "${language[@]}" "${command[@]}" "${pch[@]}" -fsyntax-only
 : > "$object"

@@ -6,12 +6,10 @@
 # Stage 10 has built them in a whole run; only what is out of date (or missing, when this stage
 # runs alone) is built here. A new benchmark program is added to the list below.
 set -euo pipefail
+source "$VURE_ROOT/tools/ci.d/lib/build.sh"
 programs=(vure_bench vure_bench_vst2)
 
-if [ ! -f "$VURE_BUILD/build.ninja" ]; then
-    cmake -S "$VURE_ROOT" -B "$VURE_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release
-fi
-cmake --build "$VURE_BUILD" -j "$VURE_JOBS" --target "${programs[@]}"
+build_main "${programs[@]}"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

@@ -41,10 +41,8 @@ list_tests() {
 # built it in a whole run; when this stage runs alone it is built here (or brought up to date,
 # so that it holds the tests of these sources).
 full="$VURE_BUILD/tests/vure_tests"
-if [ ! -f "$VURE_BUILD/build.ninja" ]; then
-    cmake -S "$VURE_ROOT" -B "$VURE_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release
-fi
-cmake --build "$VURE_BUILD" -j "$VURE_JOBS" --target vure_tests
+source "$VURE_ROOT/tools/ci.d/lib/build.sh"
+build_main vure_tests
 
 for sanitizer in thread address; do
     filter="$tests"

@@ -2,8 +2,8 @@
 # The committed outline tables (number labels, step numbers, section captions) are exactly what the generator makes
 # from their faces, and they are constant data: loading the library runs no code for them.
 set -euo pipefail
-cmake -S "$VURE_ROOT" -B "$VURE_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
-cmake --build "$VURE_BUILD" -j "$VURE_JOBS" --target vure_outlinegen vure_lookandfeel vure_panels
+source "$VURE_ROOT/tools/ci.d/lib/build.sh"
+build_main vure_outlinegen vure_lookandfeel vure_panels
 
 status=0
 if ! cmake --build "$VURE_BUILD" --target vure_check_outlines; then

@@ -2,8 +2,8 @@
 # The committed icons of the control looks are exactly what the icon generator makes from its
 # designs, and they are constant data: loading the library runs no code for them.
 set -euo pipefail
-cmake -S "$VURE_ROOT" -B "$VURE_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
-cmake --build "$VURE_BUILD" -j "$VURE_JOBS" --target vure_icongen vure_lookandfeel
+source "$VURE_ROOT/tools/ci.d/lib/build.sh"
+build_main vure_icongen vure_lookandfeel
 
 if ! cmake --build "$VURE_BUILD" --target vure_check_icon_paths; then
     for name in IconPaths.h IconPaths.cpp; do

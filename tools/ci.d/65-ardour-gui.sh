@@ -5,15 +5,14 @@
 # painted; then a step click marks the session modified, and closing the editor with a lane menu
 # open leaves Ardour running (tests/ardour/gui-check.sh). The pictures of every opening stay in
 # $VURE_BUILD/ardour-gui.
+#
+# Stage 10 has built the plug-in in a whole run; only what is out of date (or missing, when this
+# stage runs alone) is built here.
 set -euo pipefail
+source "$VURE_ROOT/tools/ci.d/lib/build.sh"
 plugin="$VURE_BUILD/VarnexVure_artefacts/Release/VST/Varnex Vure.so"
 
-if [ ! -f "$plugin" ]; then
-    if [ ! -f "$VURE_BUILD/build.ninja" ]; then
-        cmake -S "$VURE_ROOT" -B "$VURE_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release
-    fi
-    cmake --build "$VURE_BUILD" -j "$VURE_JOBS" --target VarnexVure_VST
-fi
+build_main VarnexVure_VST
 
 rm -rf "$VURE_BUILD/ardour-gui"
 exec "$VURE_ROOT/tools/gui/run-in-xvfb.sh" --time-limit 900 \

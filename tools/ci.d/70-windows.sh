@@ -16,8 +16,6 @@ trap '"$root/tools/windows/wine.sh" "$build/wineprefix" --stop' EXIT
 ctest --test-dir "$build/plugin" --output-on-failure --no-tests=error
 
 # The Linux side of the comparison (already built when the Linux stage ran first).
-if [ ! -f "$VURE_BUILD/CMakeCache.txt" ]; then
-    cmake -S "$root" -B "$VURE_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release
-fi
-cmake --build "$VURE_BUILD" -j "$VURE_JOBS" --target vure-host VarnexVure_VST
+source "$root/tools/ci.d/lib/build.sh"
+build_main vure-host VarnexVure_VST
 "$root/tools/windows/compare-midi.sh" "$VURE_BUILD" "$build"

@@ -11,19 +11,39 @@
 # It runs after stage 70 and uses the builds of stages 10 and 70; only what is out of date (or
 # missing, when this stage runs alone) is built.
 set -euo pipefail
+source "$VURE_ROOT/tools/ci.d/lib/build.sh"
 root="$VURE_ROOT"
 windows="$VURE_BUILD/windows"
 
-if [ ! -f "$VURE_BUILD/build.ninja" ]; then
-    cmake -S "$root" -B "$VURE_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release
-fi
-cmake --build "$VURE_BUILD" -j "$VURE_JOBS" --target vure-host VarnexVure_VST vure_vst2_window_tests
+build_main vure-host VarnexVure_VST vure_vst2_window_tests
 
 if [ -f "$windows/plugin/build.ninja" ]; then
     cmake --build "$windows/plugin" -j "$VURE_JOBS" --target vure-host VarnexVure_VST
 else
     "$root/tools/windows/build.sh" "$windows" "$VURE_JOBS"
 fi
+
+# The runner's rule for a run it cannot make (here, as a user that does not exist): in CI it fails,
+# elsewhere it is reported as not run. CI runs as root, where the real "as-user" scenario runs, so
+# only a run made impossible on purpose shows the rule holds. No host starts for it.
+gate="$(mktemp -d)"
+trap 'rm -rf "$gate"' EXIT
+printf 'platforms linux\nas-user vure-no-such-user\n' > "$gate/unrunnable.scenario"
+run_unrunnable() {
+    DISPLAY="${DISPLAY:-:vure-unused}" "$root/tools/gui/run-scenarios.sh" --linux "$VURE_BUILD" \
+        --work "$gate/work" --screenshots "$gate/screenshots" "$gate/unrunnable.scenario" > "$gate/out.txt" 2>&1
+}
+if CI=true run_unrunnable || ! grep -q 'FAIL: linux/unrunnable: as-user vure-no-such-user: .*in CI' "$gate/out.txt"; then
+    cat "$gate/out.txt"
+    echo "with CI set, the scenario runner must fail a run it cannot make, with the reason" >&2
+    exit 1
+fi
+if ! CI="" run_unrunnable || ! grep -q '^SKIPPED, NOT RUN: linux/unrunnable: as-user vure-no-such-user' "$gate/out.txt"; then
+    cat "$gate/out.txt"
+    echo "without CI, the scenario runner must report a run it cannot make as not run, and pass" >&2
+    exit 1
+fi
+echo "The scenario runner fails a run it cannot make in CI, and reports it as not run elsewhere."
 
 xvfb="$root/tools/gui/run-in-xvfb.sh"
 "$xvfb" --time-limit 300 "$VURE_BUILD/tests/host/vure_vst2_window_tests"

@@ -565,6 +565,12 @@ run_scenario_steps() {
         local why_not
         why_not="$(why_not_as_user "$as_user")"
         if [ -n "$why_not" ]; then
+            # In CI the runner is made to make every run: one it cannot make there is a fault of
+            # the runner, not a run to leave out.
+            if [ -n "${CI:-}" ]; then
+                fail "as-user $as_user: $why_not; in CI (CI is set) every run must be made"
+                return
+            fi
             # Not run, so not passed either: counted apart.
             echo "  SKIP (as-user $as_user: $why_not)"
             skipped_unrunnable=$((skipped_unrunnable + 1))
