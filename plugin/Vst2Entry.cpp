@@ -26,11 +26,12 @@
 // the menus it opened itself as it goes (MirkSeqAudioProcessorEditor's destructor), so the
 // client's call is made to do nothing: PopupMenu::dismissAllActiveMenus() in the client's code
 // reads PopupMenu::Options(), a value thrown away. (The framework's own header is read before, so
-// that its declaration keeps its name.)
+// that its declaration keeps its name, read as the client reads it, with the window system's
+// own headers.)
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include <juce_core/system/juce_TargetPlatform.h>
 #include <juce_audio_plugin_client/utility/juce_IncludeSystemHeaders.h>
 #include <juce_core/juce_core.h>
-#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include <juce_gui_basics/juce_gui_basics.h>
 #define dismissAllActiveMenus() Options()
 
