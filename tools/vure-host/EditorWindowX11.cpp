@@ -47,6 +47,40 @@ struct EditorWindow::Native
         return XGetWindowAttributes (display, w, &attributes) != 0 && attributes.map_state == IsViewable;
     }
 
+    /** Calls visit for every shown window at the top of the screen or in a window manager's
+        frame, but skip and what is in it. Walk it with the server held (HeldServer). */
+    template <typename Visit>
+    void forEachShownWindow (Window skip, Visit&& visit) const
+    {
+        for (auto top : childrenOf (root()))
+        {
+            if (top == skip)
+                continue;
+
+            if (isShown (top))
+                visit (top);
+
+            for (auto inner : childrenOf (top))
+                if (inner != skip && isShown (inner))
+                    visit (inner);
+        }
+    }
+
+    /** The server held while it lives: the plug-in's own thread may take windows down meanwhile,
+        and a window gone between two requests would be an X error. */
+    struct HeldServer
+    {
+        explicit HeldServer (Display* d) : display (d) { XGrabServer (display); }
+
+        ~HeldServer()
+        {
+            XUngrabServer (display);
+            XSync (display, False);
+        }
+
+        Display* display;
+    };
+
     bool hasTitle (Window w, const std::string& title) const
     {
         char* name = nullptr;
@@ -480,8 +514,6 @@ int EditorWindow::countPlugInWindows() const
     const auto pidAtom = XInternAtom (display, "_NET_WM_PID", True);
     const auto ourPid = (unsigned long) getpid();
 
-    const auto childrenOf = [this] (Window window) { return native->childrenOf (window); };
-
     const auto isOurs = [display, pidAtom, ourPid] (Window window) {
         Atom type = 0;
         int format = 0;
@@ -500,32 +532,17 @@ int EditorWindow::countPlugInWindows() const
         return ours;
     };
 
-    const auto isShown = [this] (Window window) { return native->isShown (window); };
+    const Native::HeldServer held (display);
 
-    // The plug-in's own thread may take windows down meanwhile: with the server held, the tree
-    // stays as it is while it is walked (a window gone between two requests would be an X error).
-    XGrabServer (display);
+    // Whatever is in the host's window is the plug-in's; elsewhere, the shown windows marked with
+    // this process's id.
+    auto count = (int) native->childrenOf (native->window).size();
 
-    // Whatever is in the host's window is the plug-in's.
-    auto count = (int) childrenOf (native->window).size();
-
-    // Elsewhere, the shown windows marked with this process's id: at the top or in a window
-    // manager's frame.
-    for (auto top : childrenOf (native->root()))
-    {
-        if (top == native->window)
-            continue;
-
-        if (isShown (top) && isOurs (top))
+    native->forEachShownWindow (native->window, [&] (Window window) {
+        if (isOurs (window))
             ++count;
+    });
 
-        for (auto inner : childrenOf (top))
-            if (inner != native->window && isShown (inner) && isOurs (inner))
-                ++count;
-    }
-
-    XUngrabServer (display);
-    XSync (display, False);
     return count;
 }
 
@@ -534,23 +551,10 @@ bool EditorWindow::isWindowShown (const std::string& title) const
     if (native->display == nullptr)
         return false;
 
-    // Top-level windows, and those in a window manager's frame.
-    auto* display = native->display;
-    XGrabServer (display);
+    const Native::HeldServer held (native->display);
     auto found = false;
 
-    for (auto top : native->childrenOf (native->root()))
-    {
-        if (native->isShown (top) && native->hasTitle (top, title))
-            found = true;
-
-        for (auto inner : native->childrenOf (top))
-            if (native->isShown (inner) && native->hasTitle (inner, title))
-                found = true;
-    }
-
-    XUngrabServer (display);
-    XSync (display, False);
+    native->forEachShownWindow (0, [&] (Window window) { found = found || native->hasTitle (window, title); });
     return found;
 }
 
