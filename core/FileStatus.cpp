@@ -242,4 +242,36 @@ namespace FileStatus
         return access (rawPath (folder), R_OK | X_OK) == 0 ? FolderProblem::none : FolderProblem::noPermission;
 #endif
     }
+
+    bool isOutOfReach (const juce::File& file)
+    {
+#if JUCE_WINDOWS
+        // Passing through a folder is not withheld from users there as a rule.
+        juce::ignoreUnused (file);
+        return false;
+#else
+        struct stat entry = {};
+        return lstat (rawPath (file), &entry) != 0 && errno == EACCES;
+#endif
+    }
+
+    bool isYetToBeMade (const juce::File& folder)
+    {
+#if JUCE_WINDOWS
+        if (hasEntry (folder))
+            return false;
+#else
+        // Only a name that is plainly not there: not one on a way closed to this user.
+        struct stat entry = {};
+
+        if (lstat (rawPath (folder), &entry) == 0 || errno != ENOENT)
+            return false;
+#endif
+        // The root is its own parent.
+        for (auto name = folder, above = folder.getParentDirectory(); above != name; name = above, above = above.getParentDirectory())
+            if (hasEntry (above))
+                return above.isDirectory();
+
+        return false;
+    }
 }

@@ -73,4 +73,11 @@ namespace FileStatus
     };
 
     FolderProblem folderProblem (const juce::File& folder);
+
+    /** Whether a name cannot be looked at because a folder on its way is closed to this user. */
+    bool isOutOfReach (const juce::File& file);
+
+    /** A folder nobody has made yet: nothing has its name, and the nearest name above it that is
+        there is a folder, so the first save into it can make it (as on a fresh install). */
+    bool isYetToBeMade (const juce::File& folder);
 }

@@ -10,9 +10,18 @@
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
 #else
 #include <climits>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -32,13 +41,24 @@ namespace StateXml
             return fault;
         }
 
+        /** What another writer does with a temporary name just before this one makes it (tests). */
+        std::function<void (const juce::File&)>& rivalWriter()
+        {
+            static std::function<void (const juce::File&)> rival;
+            return rival;
+        }
+
         /** A new file, opened for writing only when nothing has its name yet, and closed when it
             goes. Written through the system's own calls, so that what stops a write is known: the
             framework's stream reports a write the system cut short as a plain failure. */
         class NewFile
         {
         public:
-            explicit NewFile (const juce::File& file)
+            NewFile() = default;
+
+            /** Makes the file; false, with the system's error code in openError, when that failed
+                (EEXIST: something has the name already). */
+            bool open (const juce::File& file)
             {
 #if JUCE_WINDOWS
                 descriptor = _wopen (file.getFullPathName().toWideCharPointer(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY,
@@ -47,6 +67,7 @@ namespace StateXml
                 descriptor = ::open (file.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
 #endif
                 openError = descriptor < 0 ? errno : 0;
+                return descriptor >= 0;
             }
 
             ~NewFile() { close(); }
@@ -96,7 +117,6 @@ namespace StateXml
             int descriptor = -1;
             int openError = 0;
 
-        private:
             int close()
             {
                 if (descriptor < 0)
@@ -111,6 +131,7 @@ namespace StateXml
                 return result == 0 ? 0 : errno;
             }
 
+        private:
             JUCE_DECLARE_NON_COPYABLE (NewFile)
         };
 
@@ -136,25 +157,61 @@ namespace StateXml
             return error == EFBIG ? WriteFailure::fileTooLarge : WriteFailure::writeError;
         }
 
-        /** Whether this user may not read a file that is there. */
-        bool isReadDenied (const juce::File& file)
+        /** What stopped a read, by the system's error code. */
+        ReadFailure failureOfReading (int error)
+        {
+            if (error == EACCES || error == EPERM)
+                return ReadFailure::noPermission;
+
+            if (error == ENOENT || error == ENOTDIR || error == ELOOP || error == ENAMETOOLONG)
+                return ReadFailure::missing;
+
+            return ReadFailure::systemError;
+        }
+
+        /** Reads a file whole, or its first limit bytes, through the system's own calls, so that
+            what stops the read is known; the system's error code, or 0. */
+        int readBytes (const juce::File& file, juce::MemoryBlock& bytes, size_t limit)
         {
 #if JUCE_WINDOWS
             const auto descriptor = _wopen (file.getFullPathName().toWideCharPointer(), _O_RDONLY | _O_BINARY);
 #else
             const auto descriptor = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC);
 #endif
-            if (descriptor >= 0)
+            if (descriptor < 0)
+                return errno;
+
+            bytes.setSize (limit);
+            size_t done = 0;
+            int error = 0;
+
+            while (done < limit)
             {
+                const auto chunk = juce::jmin (limit - done, (size_t) std::numeric_limits<int>::max());
 #if JUCE_WINDOWS
-                _close (descriptor);
+                const auto got = (juce::int64) _read (descriptor, static_cast<char*> (bytes.getData()) + done, (unsigned int) chunk);
 #else
-                ::close (descriptor);
+                const auto got = (juce::int64)::read (descriptor, static_cast<char*> (bytes.getData()) + done, chunk);
 #endif
-                return false;
+                if (got < 0 && errno == EINTR)
+                    continue;
+
+                if (got < 0)
+                    error = errno;
+
+                if (got <= 0)
+                    break;
+
+                done += (size_t) got;
             }
 
-            return errno == EACCES || errno == EPERM;
+#if JUCE_WINDOWS
+            _close (descriptor);
+#else
+            ::close (descriptor);
+#endif
+            bytes.setSize (done);
+            return error;
         }
 
         // Names and paths are measured as the file system counts them: UTF-16 units on Windows,
@@ -184,23 +241,110 @@ namespace StateXml
         bool isPathTooLong (const juce::File& file) { return lengthOfName (file.getFullPathName()) >= PATH_MAX; }
 #endif
 
-        /** Beside the target, hidden, and with an extension no preset scan matches, so even a crash
-            in the middle leaves nothing that looks like a preset. Its name is the target's, cut
-            where the target's name is so long that the temporary one would not fit. */
-        juce::File temporaryFileFor (const juce::File& target)
+        /** Opening a new file failed for a reason that is the folder's: it takes no new file. */
+        bool isFolderRefusal (int error)
         {
-            const auto folder = target.getParentDirectory();
-            const juce::String extension (".tmp");
-
-            // Room for the dot, the extension and a number should a file of that name be there.
-            const auto room = longestNameIn (folder) - lengthOfName ("." + extension) - 8;
-            auto name = target.getFileName();
-
-            while (name.isNotEmpty() && lengthOfName (name) > room)
-                name = name.dropLastCharacters (1);
-
-            return folder.getNonexistentChildFile ("." + name + extension, {}, false);
+            return error == EACCES || error == EPERM || error == EROFS || error == ENOENT || error == ENOTDIR;
         }
+
+        /** The temporary file of one write: beside the target, hidden, and with an extension no
+            preset scan matches, so even a crash in the middle leaves nothing that looks like a
+            preset. It is made by this write alone, under the first of ".NAME.tmp", ".NAME2.tmp",
+            ... that nothing has: two writes of one file at the same moment (two instances, or two
+            programs) never share one, and each takes away only the file it made, unless that has
+            replaced the target. NAME is the target's name, cut where it is so long that the
+            temporary one would not fit. */
+        class TemporaryFileBeside
+        {
+        public:
+            explicit TemporaryFileBeside (const juce::File& target)
+            {
+                const auto folder = target.getParentDirectory();
+                const juce::String extension (".tmp");
+
+                // Room for the dot, the extension and a number.
+                const auto room = longestNameIn (folder) - lengthOfName ("." + extension) - 8;
+                auto name = target.getFileName();
+
+                while (name.isNotEmpty() && lengthOfName (name) > room)
+                    name = name.dropLastCharacters (1);
+
+                for (int number = 1; number <= maxNames; ++number)
+                {
+                    file = folder.getChildFile ("." + name + (number > 1 ? juce::String (number) : juce::String()) + extension);
+
+                    if (const auto& rival = rivalWriter(); rival != nullptr)
+                        rival (file);
+
+                    if (out.open (file))
+                    {
+                        made = true;
+                        return;
+                    }
+
+                    if (out.openError != EEXIST)
+                        return;
+                }
+            }
+
+            ~TemporaryFileBeside()
+            {
+                out.close();
+
+                if (made && ! moved)
+                    file.deleteFile();
+            }
+
+            /** Puts the file in the target's place, in one step. As the framework's own temporary
+                files do, it tries a few times: on Windows another program may hold the target open
+                for a moment. (The framework's own replacement deletes the temporary name once it is
+                done with it, and by then the name may be another write's.) */
+            bool replace (const juce::File& target)
+            {
+                for (int attempt = 0; attempt < 5; ++attempt)
+                {
+                    if (attempt > 0)
+                        juce::Thread::sleep (100);
+
+                    if (moveInto (target))
+                    {
+                        moved = true;
+                        return true;
+                    }
+                }
+
+                return false;
+            }
+
+            static constexpr int maxNames = 1000;
+
+            NewFile out;
+            juce::File file;
+            bool made = false;
+
+        private:
+            bool moveInto (const juce::File& target) const
+            {
+                const auto& from = file.getFullPathName();
+                const auto& to = target.getFullPathName();
+#if JUCE_WINDOWS
+                // As the framework replaces a file: the target keeps what Windows keeps of a file
+                // replaced (its attributes and access rights).
+                if (target.existsAsFile())
+                    return ReplaceFileW (to.toWideCharPointer(), from.toWideCharPointer(), nullptr,
+                                         REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr, nullptr)
+                           != 0;
+
+                return MoveFileExW (from.toWideCharPointer(), to.toWideCharPointer(), MOVEFILE_REPLACE_EXISTING) != 0;
+#else
+                return ::rename (from.toRawUTF8(), to.toRawUTF8()) == 0;
+#endif
+            }
+
+            bool moved = false;
+
+            JUCE_DECLARE_NON_COPYABLE (TemporaryFileBeside)
+        };
 
         using CharPointer = juce::String::CharPointerType;
 
@@ -652,8 +796,20 @@ namespace StateXml
         if (failure != nullptr)
             *failure = ReadFailure::none;
 
+#if JUCE_WINDOWS
         if (! file.existsAsFile())
             return fail (ReadFailure::missing);
+#else
+        // Asked of the system, so that a file in a folder this user may not enter is told as
+        // that, not as a file that is not there.
+        struct stat status = {};
+
+        if (::stat (file.getFullPathName().toRawUTF8(), &status) != 0)
+            return fail (failureOfReading (errno));
+
+        if (S_ISDIR (status.st_mode))
+            return fail (ReadFailure::missing);
+#endif
 
         // Devices and pipes report no size, so this also keeps the reader from blocking on them.
         const auto size = file.getSize();
@@ -661,13 +817,10 @@ namespace StateXml
         if (size <= 0 || size > maxTextBytes)
             return fail (ReadFailure::notReadable);
 
-        juce::FileInputStream in (file);
-
-        if (! in.openedOk())
-            return fail (isReadDenied (file) ? ReadFailure::noPermission : ReadFailure::notReadable);
-
         juce::MemoryBlock bytes;
-        in.readIntoMemoryBlock (bytes, maxTextBytes + 1);
+
+        if (const auto error = readBytes (file, bytes, (size_t) maxTextBytes + 1))
+            return fail (failureOfReading (error));
 
         auto element = readText (bytes.getData(), bytes.getSize());
         return element != nullptr ? std::move (element) : fail (ReadFailure::notReadable);
@@ -732,23 +885,23 @@ namespace StateXml
         juce::MemoryOutputStream text;
         element.writeTo (text, juce::XmlElement::TextFormat());
 
-        const auto temporary = temporaryFileFor (target);
-        juce::TemporaryFile swap (target, temporary);
+        TemporaryFileBeside temporary (target);
 
         {
-            NewFile out (temporary);
+            auto& out = temporary.out;
 
             // The name fits and the folder is there: what stops a new file in it is its
-            // permissions, a path longer than the platform takes, or no room for another file.
-            if (out.descriptor < 0)
+            // permissions, a path longer than the platform takes, no room for another file, or
+            // an error of the system (too many files open, for one).
+            if (! temporary.made)
             {
-                if (isPathTooLong (temporary) || out.openError == ENAMETOOLONG)
+                if (isPathTooLong (temporary.file) || out.openError == ENAMETOOLONG)
                     return fail (WriteFailure::nameTooLong);
 
-                if (out.openError == ENOSPC || isQuotaError (out.openError))
-                    return fail (failureOfWriting (out.openError));
+                if (isFolderRefusal (out.openError))
+                    return fail (WriteFailure::folderNotWritable);
 
-                return fail (WriteFailure::folderNotWritable);
+                return fail (failureOfWriting (out.openError));
             }
 
             if (const auto error = out.write (static_cast<const char*> (text.getData()), text.getDataSize()))
@@ -756,15 +909,15 @@ namespace StateXml
         }
 
         // Only the whole text may replace the target.
-        if (temporary.getSize() != (juce::int64) text.getDataSize())
+        if (temporary.file.getSize() != (juce::int64) text.getDataSize())
             return fail (WriteFailure::writeError);
 
         // The replacement keeps what the user allowed of the file (a preset kept private stays
         // private). Should the file system keep no such bits, the text is saved all the same.
         if (target.existsAsFile())
-            FileStatus::copyPermissions (target, temporary);
+            FileStatus::copyPermissions (target, temporary.file);
 
-        return swap.overwriteTargetFileWithTemporary() || fail (WriteFailure::notReplaced);
+        return temporary.replace (target) || fail (WriteFailure::notReplaced);
     }
 
     ScopedWriteFault::ScopedWriteFault (int error, juce::int64 afterBytes)
@@ -775,6 +928,16 @@ namespace StateXml
     ScopedWriteFault::~ScopedWriteFault()
     {
         writeFault() = {};
+    }
+
+    ScopedRivalWriter::ScopedRivalWriter (std::function<void (const juce::File& temporary)> rival)
+    {
+        rivalWriter() = std::move (rival);
+    }
+
+    ScopedRivalWriter::~ScopedRivalWriter()
+    {
+        rivalWriter() = nullptr;
     }
 
     const juce::XmlElement* findChild (const juce::XmlElement& parent, juce::StringRef tag)

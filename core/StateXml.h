@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
 #include <memory>
 
 /** Reading and writing the state element in its two stored forms: the host blob and the preset
@@ -20,7 +21,8 @@
     the tree does not write back what it read.
 
     Writers never leave a half-written file: the text goes to a hidden temporary file beside the
-    target, which then replaces the target in one step, and keeps the target's permission bits. A
+    target, of this write's own, which then replaces the target in one step, and keeps the target's
+    permission bits. A
     target that is a symbolic link is written through: the file it leads to, as the system resolves
     it, gets the text, and the link stays. A link that leads nowhere (or round in a loop) is itself
     replaced, so that no file is made wherever it points: the callers ask the user before. An
@@ -48,8 +50,9 @@ namespace StateXml
     {
         none,
         missing,      // no file of that name (nothing, or a folder)
-        noPermission, // this user may not read it
-        notReadable   // empty, larger than the cap, or a text the reader refuses
+        noPermission, // this user may not read it, or may not enter a folder on its way
+        notReadable,  // empty, larger than the cap, or a text the reader refuses
+        systemError   // the system stopped the read with another error (too many files open, for one)
     };
 
     /** Reads a preset or default state file; nullptr when it cannot be read, is larger than the
@@ -91,6 +94,19 @@ namespace StateXml
 
     private:
         JUCE_DECLARE_NON_COPYABLE (ScopedWriteFault)
+    };
+
+    /** While it lives, another writer (a second instance saving the same file at the same moment)
+        takes each name a write is about to give its temporary file, just before the write makes
+        it, whenever rival makes a file of that name (message thread, tests only). */
+    class ScopedRivalWriter
+    {
+    public:
+        explicit ScopedRivalWriter (std::function<void (const juce::File& temporary)> rival);
+        ~ScopedRivalWriter();
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE (ScopedRivalWriter)
     };
 
     /** The first child element whose tag matches without regard to case. */

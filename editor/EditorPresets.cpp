@@ -243,7 +243,7 @@ void MirkSeqAudioProcessorEditor::renamePreset (const juce::String& typedName)
 
     if (! current.existsAsFile())
     {
-        UserFileDialogs::tellNotRenamed (platformServices, presetKind, current.getFileNameWithoutExtension(), {}, UserFiles::fileGone);
+        UserFileDialogs::tellNotRenamed (platformServices, presetKind, current.getFileNameWithoutExtension(), {}, UserFiles::whyNotThere (current));
         return;
     }
 
@@ -308,14 +308,17 @@ void MirkSeqAudioProcessorEditor::openPresetMenu (juce::TextButton* button)
     if (button == nullptr)
         return;
 
-    // A menu left empty by a folder that cannot be listed would say nothing of why.
-    if (const auto why = whyPresetFolderUnusable(); why.isNotEmpty())
+    auto& p = seqProcessorOf (*this);
+
+    // A menu left empty by a folder that cannot be listed would say nothing of why. A folder
+    // nobody has made yet (the first save makes it) holds no presets, as an empty one holds none:
+    // that is no fault.
+    if (const auto why = whyPresetFolderUnusable(); why.isNotEmpty() && ! FileStatus::isYetToBeMade (fileAt (p.presetFolder.toString())))
     {
         platformServices.tell ("Preset Folder", why, {});
         return;
     }
 
-    auto& p = seqProcessorOf (*this);
     auto menu = buildPresetFolderMenu (p.presetFolder.toString(), p.currentPresetPath);
 
     // An item's id means a file of the scan that built this menu, whatever scanned in between.

@@ -144,40 +144,42 @@ void MirkSeqAudioProcessorEditor::paint (juce::Graphics& g)
     g.fillAll (juce::Colours::black);
 }
 
-double MirkSeqAudioProcessorEditor::shrinkFactorForDisplay()
+std::optional<int> MirkSeqAudioProcessorEditor::widthForDisplay()
 {
     const auto h = getHeight();
 
     if (h <= 0 || userAreaFor == nullptr)
-        return 1.0;
+        return {};
 
     const auto userArea = userAreaFor (getScreenBounds());
 
     if (! userArea.has_value())
-        return 1.0;
+        return {};
 
     // Never below the smallest size the window may have, however small the display: a shrink
-    // to nothing would leave the user no window to work with.
-    const auto smallest = juce::jmax (getConstrainer() != nullptr ? getConstrainer()->getMinimumHeight() : 0,
-                                      (int) ((float) baseHeight * minimumScale));
-    const auto target = juce::jmax (userArea->getHeight() - displayMargin, smallest);
+    // to nothing would leave the user no window to work with. On a display too short even for
+    // that, the window takes its smallest size at once.
+    const auto smallestWidth = smallestWindowWidth();
+    const auto smallestHeight = windowHeightFor (wantedLogicalHeight(), scaleOfWidth (smallestWidth));
+    const auto target = userArea->getHeight() - displayMargin;
 
-    if (target >= h)
-        return 1.0;
+    if (target >= h || h <= smallestHeight)
+        return {};
 
-    return (double) target / (double) h;
+    if (target <= smallestHeight)
+        return smallestWidth;
+
+    return juce::jmax (juce::roundToInt (getWidth() * (double) target / (double) h), smallestWidth);
 }
 
 void MirkSeqAudioProcessorEditor::resized()
 {
-    if (const auto f = shrinkFactorForDisplay(); f < 1.0)
+    if (const auto width = widthForDisplay(); width.has_value() && *width != getWidth())
     {
-        // The width in proportion, and the height of the canvas at the scale of that whole width,
-        // as every later sizing works it out (the limits, the aspect, the bottom panel's arrival):
-        // the window then keeps the size it shrinks to. The smaller size comes back here and is
-        // laid out there.
-        const auto width = juce::roundToInt (getWidth() * f);
-        setSize (width, windowHeightFor (wantedLogicalHeight(), scaleOfWidth (width)));
+        // The height of the canvas at the scale of that whole width, as every later sizing works
+        // it out (the limits, the aspect, the bottom panel's arrival): the window then keeps the
+        // size it shrinks to. The smaller size comes back here and is laid out there.
+        setSize (*width, windowHeightFor (wantedLogicalHeight(), scaleOfWidth (*width)));
         return;
     }
 
@@ -232,7 +234,11 @@ int MirkSeqAudioProcessorEditor::wantedLogicalHeight()
 
 void MirkSeqAudioProcessorEditor::setLimitsForLogicalHeight (int logicalHeight)
 {
-    setResizeLimits ((int) ((float) baseWidth * minimumScale), (int) ((float) logicalHeight * minimumScale),
+    // The smallest window is as tall as the canvas at the scale of its whole width (a little below
+    // the smallest scale), as every sizing works its height out: a taller limit would push the
+    // window up a pixel, which the next sizing takes back.
+    const auto smallestWidth = smallestWindowWidth();
+    setResizeLimits (smallestWidth, windowHeightFor (logicalHeight, scaleOfWidth (smallestWidth)),
                      (int) ((float) baseWidth * maximumScale), (int) ((float) logicalHeight * maximumScale));
 
     // Setting limits lets the host resize again; the host's own permission stays as chosen.

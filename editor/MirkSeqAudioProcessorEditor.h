@@ -197,6 +197,8 @@ private:
 
     /** The scale a window of this width shows the canvas at. */
     static float scaleOfWidth (double width);
+    /** The width of the smallest window: the canvas's at the smallest scale, truncated. */
+    static int smallestWindowWidth() { return (int) ((float) baseWidth * minimumScale); }
     /** The window height for a logical height at a scale (never below the smallest scale). */
     static int windowHeightFor (int logicalHeight, float scale);
     /** The window's width over its height, as the size constrainer keeps it. */
@@ -206,8 +208,9 @@ private:
 
     void showBackdrop();
 
-    /** How far the window must shrink to leave 32 pixels of its display's user area free, or 1. */
-    double shrinkFactorForDisplay();
+    /** The width the window shrinks to, to leave 32 pixels of its display's user area free (its
+        smallest width at the least); nothing when it fits, or no display is known. */
+    std::optional<int> widthForDisplay();
 
     juce::SharedResourcePointer<VoCLAF_Base> defaultLook;
     VoBgComp background { juce::Colour (MirkSeq_ColorTheme::editorBackgroundColour) };

@@ -334,7 +334,7 @@ void ScaleType1Panel::renamePreset (const juce::String& typedName)
 
     if (! UserFiles::fileAt (path).existsAsFile())
     {
-        UserFileDialogs::tellNotRenamed (services(), scaleKind, name, {}, UserFiles::fileGone);
+        UserFileDialogs::tellNotRenamed (services(), scaleKind, name, {}, UserFiles::whyNotThere (UserFiles::fileAt (path)));
         return;
     }
 

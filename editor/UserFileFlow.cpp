@@ -118,7 +118,7 @@ void UserFileFlow::rename (const juce::File& file, const juce::String& typedName
         }
 
         case UserFiles::RenamePlan::gone:
-            UserFileDialogs::tellNotRenamed (services(), kind, oldName, plan.name, UserFiles::fileGone);
+            UserFileDialogs::tellNotRenamed (services(), kind, oldName, plan.name, UserFiles::whyNotThere (file));
             break;
     }
 

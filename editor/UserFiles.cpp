@@ -118,12 +118,20 @@ namespace UserFiles
             case StateXml::ReadFailure::noPermission:
                 return "You have no permission to read its file.";
 
+            case StateXml::ReadFailure::systemError:
+                return "The system reported an error while the file was read.";
+
             case StateXml::ReadFailure::notReadable:
             case StateXml::ReadFailure::none:
                 break;
         }
 
         return notReadable;
+    }
+
+    juce::String whyNotThere (const juce::File& file)
+    {
+        return FileStatus::isOutOfReach (file) ? "You have no permission to open the folder it is in." : fileGone;
     }
 
     juce::String whyNotUsable (FileStatus::FolderProblem problem)

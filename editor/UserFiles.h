@@ -45,6 +45,10 @@ namespace UserFiles
     /** Why a file could not be opened or renamed, as the user is told, when it went away. */
     inline const char* const fileGone = "Its file is no longer there.";
 
+    /** Why a file that is not to be found could not be opened or renamed, as the user is told:
+        gone, or in a folder this user may not enter. */
+    juce::String whyNotThere (const juce::File& file);
+
     /** Why a write to target (through a link, to the file it leads to) failed, as the user is
         told: the folder that refused, the name too long, the disk or the user's quota full, the
         file larger than the system allows, the file write-protected, or another error. */

@@ -8,13 +8,19 @@
     no way to ask a menu window what it was opened for. Every menu the editor opens is drawn by one
     of the looks (the editor's look is the default one, and submenus take their parent's), and a
     look sees each menu window made: VoCLAF_Base enters each one here. So an editor that goes can
-    dismiss the menus it opened, at once, and leave another instance's open. Message thread.
+    dismiss the menus it opened, at once, and leave another instance's open.
+
+    The framework's own components open menus for no component: a text field's Cut/Copy/Paste menu,
+    in the editor, in its dialogs or in a file chooser. Such a menu is entered for the component the
+    mouse button is down on as it opens (or, failing that, the one with the keyboard focus), and a
+    menu goes as soon as the component it was opened for is deleted, wherever that is. Message
+    thread.
 */
 namespace OpenMenus
 {
-    /** A menu window is about to be made for this component (nullptr: for none, as a submenu is;
-        it goes with its parent). */
-    void windowBeingMadeFor (juce::Component* target);
+    /** A menu window is about to be made with these options: for their target component, for the
+        component that opened it when they name none, or as a submenu, which goes with its parent. */
+    void windowBeingMadeFor (const juce::PopupMenu::Options& options);
 
     /** The menu window being made is this one. */
     void windowMade (juce::Component& window);

@@ -211,7 +211,7 @@ juce::Component* VoCLAF_Base::getParentComponentForMenuOptions (const juce::Popu
 {
     // The framework asks this first as it makes a menu window, and hands the window to
     // preparePopupMenuWindow last.
-    OpenMenus::windowBeingMadeFor (options.getTargetComponent());
+    OpenMenus::windowBeingMadeFor (options);
     return juce::LookAndFeel_V4::getParentComponentForMenuOptions (options);
 }
 

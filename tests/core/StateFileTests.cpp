@@ -3,6 +3,9 @@
 #include "harness/TestFolders.h"
 #include "harness/WriteFailures.h"
 
+#include <atomic>
+#include <thread>
+
 using namespace StateTest;
 
 namespace
@@ -126,6 +129,61 @@ TEST (StateFiles, AFailedWriteSaysWhy)
     // Nothing else is left behind: no temporary file, and the folder still a folder.
     EXPECT_EQ (filesIn (scratch.folder).size(), 3);
     EXPECT_TRUE (folderTarget.isDirectory());
+}
+
+TEST (StateFiles, TwoSavesOfOneFileAtOnceEachHaveATemporaryFileOfTheirOwn)
+{
+    HostHarness host;
+    ScratchFolder scratch;
+    auto& p = host.processor();
+    const auto target = scratch.folder.getChildFile ("Bass.davedade");
+    const auto storedName = [] (const juce::File& f) {
+        const auto element = StateXml::readFile (f);
+        return element != nullptr ? element->getStringAttribute ("pname") : juce::String ("(none)");
+    };
+
+    // Another instance saving Bass at the same moment makes its temporary file under the very name
+    // this save is about to give its own, and is still writing it.
+    juce::File othersFile;
+    const juce::String othersText ("the other instance's text, half written");
+    {
+        const StateXml::ScopedRivalWriter other ([&] (const juce::File& temporary) {
+            if (othersFile == juce::File())
+            {
+                othersFile = temporary;
+                EXPECT_TRUE (temporary.replaceWithText (othersText));
+            }
+        });
+
+        EXPECT_TRUE (p.writeStateFile (target, "Mine"));
+    }
+
+    EXPECT_EQ (storedName (target), "Mine");
+    EXPECT_EQ (othersFile.loadFileAsString(), othersText);
+    EXPECT_EQ (filesIn (scratch.folder).size(), 2);
+    EXPECT_TRUE (filesIn (scratch.folder).contains (othersFile));
+
+    // Truly at once: two writers, each saving the file over and over. Every save succeeds, the file
+    // is always one of the two whole, and nothing else is left.
+    othersFile.deleteFile();
+    juce::XmlElement lead ("DAVEDADE"), bass ("DAVEDADE");
+    lead.setAttribute ("pname", "Lead");
+    bass.setAttribute ("pname", "Bass");
+
+    std::atomic<int> failures { 0 };
+    const auto saveOften = [&] (const juce::XmlElement& element) {
+        for (int i = 0; i < 100; ++i)
+            if (! StateXml::writeFile (element, target))
+                ++failures;
+    };
+
+    std::thread first (saveOften, std::cref (lead));
+    saveOften (bass);
+    first.join();
+
+    EXPECT_EQ (failures.load(), 0);
+    EXPECT_TRUE (storedName (target) == "Lead" || storedName (target) == "Bass") << storedName (target);
+    EXPECT_EQ (filesIn (scratch.folder), juce::Array<juce::File> (target));
 }
 
 TEST (StateFiles, ALinkIsWrittenThroughAndStaysALink)

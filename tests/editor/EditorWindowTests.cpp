@@ -17,13 +17,13 @@ TEST (EditorWindow, OpensAtTheSavedScaleAndSettlesWithinTheLimits)
         Size opened, afterLimits, settled, withBottomPanel;
     };
 
-    // A saved scale below 0.4 opens at 0.4; the limits then raise it to 0.55 (662 x 227), which is
-    // saved; the height then follows the saved scale (413 x 662 / 1205, truncated), and the bottom
-    // panel adds 161 x scale.
+    // A saved scale below 0.4 opens at 0.4; the limits then raise it to the smallest window, 662
+    // wide (1205 x 0.55, truncated), as tall as the canvas at that width's scale (413 x 662 / 1205,
+    // truncated), which is saved; the bottom panel adds 161 x scale.
     const Case cases[] = {
         { 1.0f, { 1205, 413 }, { 1205, 413 }, { 1205, 413 }, { 1205, 574 } },
         { 2.0f, { 2410, 826 }, { 2410, 826 }, { 2410, 826 }, { 2410, 1148 } },
-        { 0.2f, { 482, 165 }, { 662, 227 }, { 662, 226 }, { 662, 315 } },
+        { 0.2f, { 482, 165 }, { 662, 226 }, { 662, 226 }, { 662, 315 } },
     };
 
     for (const auto& c : cases)
@@ -62,7 +62,8 @@ TEST (EditorWindow, OpensAtTheSizeItKeepsWhileStartingUp)
     // 200 ms), on any display. Its height is the canvas's, 574 with the bottom panel or 413
     // without, at the scale the window's width gives, truncated. On a display too short for the
     // saved scale the window opens shrunk to the display's user area less 32 pixels, its width in
-    // proportion (rounded), its height again the canvas's at that width's scale.
+    // proportion (rounded), its height again the canvas's at that width's scale; on a display too
+    // short even for the smallest window (662 wide), at that size.
     struct Resizes : juce::ComponentListener
     {
         void componentMovedOrResized (juce::Component& c, bool, bool wasResized) override
@@ -94,6 +95,11 @@ TEST (EditorWindow, OpensAtTheSizeItKeepsWhileStartingUp)
     for (const auto saved : { 1.5f, 1.8f, 4.0f })
         cases.push_back ({ saved, 1, 768 });
 
+    // Displays too short for the smallest window, or nearly so.
+    for (const auto displayHeight : { 100, 200, 250, 258, 260, 300, 347, 348 })
+        for (const auto bottomPanelHidden : { 0, 1 })
+            cases.push_back ({ 1.0f, bottomPanelHidden, displayHeight });
+
     for (const auto& c : cases)
     {
         SCOPED_TRACE (juce::String (c.saved) + (c.bottomPanelHidden ? ", bottom panel hidden" : ", bottom panel shown")
@@ -108,9 +114,10 @@ TEST (EditorWindow, OpensAtTheSizeItKeepsWhileStartingUp)
         auto width = (int) (1205.0f * c.saved);
         auto height = heightAtWidth (width);
 
-        if (c.displayHeight > 0 && height > c.displayHeight - 32)
+        // Never below the smallest window, 662 wide (1205 x 0.55, truncated), whatever the display.
+        if (const auto room = c.displayHeight - 32; c.displayHeight > 0 && height > room)
         {
-            width = juce::roundToInt (width * (double) (c.displayHeight - 32) / height);
+            width = room <= heightAtWidth (662) ? 662 : juce::roundToInt (width * (double) room / height);
             height = heightAtWidth (width);
         }
 
@@ -133,7 +140,9 @@ TEST (EditorWindow, OpensAtTheSizeItKeepsWhileStartingUp)
         EXPECT_EQ (sizeOf (editor), Size (width, height));
         EXPECT_FLOAT_EQ (p.scaleFactor, (float) (width / 1205.0));
         EXPECT_EQ (editor.getMainPanel()->getWidth(), 1205);
-        EXPECT_NEAR (editor.getMainPanel()->getHeight(), logicalHeight, 1);
+        // The canvas follows the window's truncated height: short by less than a window pixel in
+        // canvas pixels, and one more for its own truncation.
+        EXPECT_NEAR (editor.getMainPanel()->getHeight(), logicalHeight, 1.0 + 1205.0 / width);
         editor.removeComponentListener (&resizes);
     }
 }
@@ -164,7 +173,7 @@ TEST (EditorWindow, ResizingKeepsTheAspectWithinTheLimitsAndSavesTheScale)
     auto* constrainer = open.editor->getConstrainer();
     ASSERT_NE (constrainer, nullptr);
     EXPECT_EQ (constrainer->getMinimumWidth(), 662);
-    EXPECT_EQ (constrainer->getMinimumHeight(), 227);
+    EXPECT_EQ (constrainer->getMinimumHeight(), 226); // 413 x 662 / 1205, truncated
     EXPECT_EQ (constrainer->getMaximumWidth(), 4820);
     EXPECT_EQ (constrainer->getMaximumHeight(), 1652);
 

@@ -172,6 +172,27 @@ TEST (PresetFiles, SavePresetThatFailsSaysWhyThenOffersTheChooser)
     EXPECT_EQ (t.current().name, "Bass 2");
 }
 
+TEST (PresetFiles, ASaveOrOpenTheSystemStopsIsToldAsSuch)
+{
+    // A host holding many files open can leave the plug-in none to open: that is an error of the
+    // system, neither a folder that takes no file nor a file that holds no preset.
+    PresetEditor t;
+    const auto bass = t.loadEditedBass();
+    const auto bytes = bytesOf (bass);
+
+    {
+        const WriteFailures::ScopedNoFileLeft noFileLeft;
+        t.editor().savePreset (PresetMenuItemId::savePreset);
+        t.editor().openPresetFile (bass);
+    }
+
+    EXPECT_EQ (t.dialogs.messages.joinIntoString ("\n"),
+               "The preset \"Bass\" could not be saved. The system reported an error while the file was written.\n"
+               "The preset \"Bass\" could not be opened. The system reported an error while the file was read.");
+    EXPECT_TRUE (bytesOf (bass) == bytes);
+    EXPECT_EQ (t.filesBelowScratch(), "Presets Presets/Bass.davedade");
+}
+
 TEST (PresetFiles, SavePresetOverALinkWritesWhereItLeadsAndKeepsTheLink)
 {
     PresetEditor t;

@@ -86,6 +86,30 @@ TEST (PresetMenus, PresetMenuListsSubFoldersThenOwnFilesWithOneTick)
     EXPECT_TRUE (t.editor().presetFiles.isEmpty());
 }
 
+TEST (PresetMenus, APresetFolderNobodyHasMadeYetIsAnEmptyFolder)
+{
+    // A fresh install: the first save makes the preset folder, and the folder above it may be
+    // missing too. The menu then has nothing to list and nothing to say, and makes nothing.
+    for (const auto* relative : { "Presets", "Varnex Vure/Varnex Vure Presets" })
+    {
+        SCOPED_TRACE (relative);
+        PresetEditor t;
+        const auto folder = t.scratch.folder.getChildFile (relative);
+        t.p().presetFolder = folder.getFullPathName();
+        const auto files = t.filesBelowScratch();
+
+        juce::TextButton button;
+        t.editor().openPresetMenu (&button);
+        EXPECT_EQ (t.dialogs.messages.joinIntoString ("|"), "");
+        EXPECT_TRUE (t.editor().presetFiles.isEmpty());
+        EXPECT_EQ (t.filesBelowScratch(), files);
+
+        // Once a save has made it, the menu lists what went in.
+        t.writePreset (folder.getChildFile ("First.davedade"), 0.25);
+        EXPECT_EQ (describe (t.editor().buildPresetFolderMenu (folder.getFullPathName(), {})), "1:First");
+    }
+}
+
 TEST (PresetMenus, ScansSkipFolderLinkLoopsAndStopAtTheirDepthLimit)
 {
     PresetEditor t;

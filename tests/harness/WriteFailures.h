@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
+#include <unistd.h>
 
 /** Ways to make a write fail that hold for every user, root included (root ignores permissions,
     and tests may run as root). */
@@ -53,6 +54,32 @@ namespace WriteFailures
         void (*oldHandler) (int) = nullptr;
 
         JUCE_DECLARE_NON_COPYABLE (ScopedFileSizeLimit)
+    };
+
+    /** While it lives, this process may open no more files: every open meets the system's "too
+        many open files", as a host that holds many does (root included). */
+    class ScopedNoFileLeft
+    {
+    public:
+        ScopedNoFileLeft()
+        {
+            getrlimit (RLIMIT_NOFILE, &before);
+
+            // The system gives a new file the lowest free number, and refuses one at the limit.
+            const auto lowestFree = ::dup (0);
+            ::close (lowestFree);
+
+            auto limited = before;
+            limited.rlim_cur = (rlim_t) juce::jmax (lowestFree, 0);
+            setrlimit (RLIMIT_NOFILE, &limited);
+        }
+
+        ~ScopedNoFileLeft() { setrlimit (RLIMIT_NOFILE, &before); }
+
+    private:
+        rlimit before {};
+
+        JUCE_DECLARE_NON_COPYABLE (ScopedNoFileLeft)
     };
 
     /** While it lives, the disk is full once afterBytes of a file's text are written: the

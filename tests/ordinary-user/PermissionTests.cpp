@@ -190,6 +190,28 @@ TEST_F (OrdinaryUser, APresetThatMayNotBeReadIsToldSo)
     EXPECT_EQ (t.current(), before);
 }
 
+TEST_F (OrdinaryUser, APresetInAFolderClosedToTheUserIsToldSo)
+{
+    // The folder's names can still be listed (it keeps its read permission), but nothing in it can
+    // be reached: its presets are there, and this user may not have them.
+    PresetEditor t;
+    const auto locked = t.writePreset (t.presetFolder.getChildFile ("Keys/Locked.davedade"), 0.75);
+    t.editor().loadPresetFile (locked);
+    const auto before = t.current();
+    const ScopedPermissions closed (locked.getParentDirectory(), 0600);
+
+    t.editor().openPresetFile (locked);
+    t.editor().renamePreset();
+    t.editor().renamePresetTo ("Open");
+
+    EXPECT_EQ (t.dialogs.messages.joinIntoString ("\n"),
+               "The preset \"Locked\" could not be opened. You have no permission to read its file.\n"
+               "The preset \"Locked\" could not be renamed. You have no permission to open the folder it is in.\n"
+               "The preset \"Locked\" could not be renamed to \"Open\". You have no permission to open the folder it is in.");
+    EXPECT_TRUE (t.dialogs.namesShown.isEmpty());
+    EXPECT_EQ (t.current(), before);
+}
+
 TEST_F (OrdinaryUser, APresetFolderClosedToTheUserIsTold)
 {
     PresetEditor t;
