@@ -140,14 +140,14 @@ namespace
             return true;
         }
 
-        void click (int x, int y)
+        void click (int x, int y, EditorWindow::Button button = EditorWindow::Button::left)
         {
             std::string error;
             ASSERT_TRUE (window.movePointer (x, y, error)) << error;
             pumpFor ({ this }, 30);
-            ASSERT_TRUE (window.setButton (EditorWindow::Button::left, true, error)) << error;
+            ASSERT_TRUE (window.setButton (button, true, error)) << error;
             pumpFor ({ this }, 50);
-            ASSERT_TRUE (window.setButton (EditorWindow::Button::left, false, error)) << error;
+            ASSERT_TRUE (window.setButton (button, false, error)) << error;
             pumpFor ({ this }, 50);
         }
 
@@ -248,6 +248,14 @@ namespace
     constexpr int presetActionsX = 636, presetActionsY = 24;          // the top bar's preset menu button
     constexpr int presetActionsMenuX = 790, presetActionsMenuY = 300; // its menu's card
     constexpr int newPresetX = 668, newPresetY = 59;                  // the menu's "New preset"
+    constexpr int nextPresetX = 384, nextPresetY = 24;                // the top bar's ">"
+    constexpr int renameX = 680, renameY = 234;                       // the preset menu's "Rename"
+    constexpr int renameCardX = 700, renameCardY = 95;                // the rename dialog's card
+    constexpr int renameFieldX = 640, renameFieldY = 124;             // its name field, and where it has no text
+    constexpr int renameFieldEndX = 800;
+    constexpr std::uint32_t renameFieldColour = 0x1a1b1e;
+    constexpr int fieldMenuCardBeside = 64, fieldMenuCardBelow = 100; // the field's own menu's card, from the pointer
+    constexpr int selectAllBelow = 167;                                // its "Select All", from the pointer
 
     std::string readFile (const fs::path& path)
     {
@@ -380,6 +388,78 @@ TEST (TwoEditorsInWindows, WhatTheHostDoesWithOneLeavesTheOthersMenuOpenAndWorki
         b.click (newPresetX, newPresetY);
         EXPECT_TRUE (EditorInWindow::pumpUntil ({ a.get(), &b }, [&] { return b.host.getChunk() != before; }))
             << "B's \"New preset\" did nothing";
+    }
+}
+
+// While the name field of B's rename dialog shows its own menu (the framework's Cut, Copy, Paste...),
+// the host closes or reopens A's editor, or deletes A: B's menu stays open and still works on its
+// field.
+TEST (TwoEditorsInWindows, WhatTheHostDoesWithOneLeavesTheOthersTextFieldMenuOpenAndWorking)
+{
+    // The user's preset folder holds "Bass/One.davedade" (the scenarios' preset folder).
+    const auto presets = fs::path (HostPlatform::getEnvironmentVariable ("HOME")) / "Documents" / "Varnex Vure" / "Varnex Vure Presets";
+
+    for (const auto& c : whatHostsDoWithA)
+    {
+        if (c.showsAWindow)
+            continue;
+
+        SCOPED_TRACE (c.what);
+        fs::remove_all (presets);
+        fs::create_directories (presets);
+        fs::copy (fs::path (VURE_GUI_PRESETS), presets, fs::copy_options::recursive);
+        ASSERT_TRUE (fs::exists (presets / "Bass" / "One.davedade"));
+
+        TwoInstances two (c);
+        auto& a = two.a;
+        auto& b = two.b;
+        ASSERT_TRUE (two.settle());
+
+        // B steps to "One", chooses Rename, types a name and right-clicks in the field.
+        b.click (nextPresetX, nextPresetY);
+        EditorInWindow::pumpFor ({ a.get(), &b }, 400);
+        b.click (presetActionsX, presetActionsY);
+        ASSERT_TRUE (EditorInWindow::pumpUntil ({ a.get(), &b }, [&] { return b.shows (presetActionsMenuX, presetActionsMenuY, cardColour); }))
+            << "B's preset menu did not open";
+        EditorInWindow::pumpFor ({ a.get(), &b }, 200);
+        b.click (renameX, renameY);
+        ASSERT_TRUE (EditorInWindow::pumpUntil ({ a.get(), &b }, [&] {
+            return b.shows (renameCardX, renameCardY, cardColour) && b.shows (renameFieldEndX, renameFieldY, renameFieldColour);
+        })) << "B's rename dialog did not open";
+        b.click (renameFieldX, renameFieldY);
+        std::string error;
+        ASSERT_TRUE (b.window.typeText ("Two", error)) << error;
+        b.click (renameFieldX, renameFieldY, EditorWindow::Button::right);
+
+        // The menu opens at the pointer, to its right or, without room there, to its left.
+        int menuX = 0;
+        const auto menuShows = [&] { return menuX != 0 && b.shows (menuX, renameFieldY + fieldMenuCardBelow, cardColour); };
+        ASSERT_TRUE (EditorInWindow::pumpUntil ({ a.get(), &b }, [&] {
+            for (const auto x : { renameFieldX + fieldMenuCardBeside, renameFieldX - fieldMenuCardBeside })
+                if (menuX = x; menuShows())
+                    return true;
+
+            menuX = 0;
+            return false;
+        })) << "B's field menu did not open";
+
+        c.act (a);
+        EditorInWindow::pumpFor ({ a.get(), &b }, 500);
+
+        if (! menuShows())
+        {
+            ADD_FAILURE() << "B's field menu went";
+            continue;
+        }
+
+        // "Select All", then a name typed over it: the preset takes that name.
+        b.click (menuX, renameFieldY + selectAllBelow);
+        EditorInWindow::pumpFor ({ a.get(), &b }, 200);
+        ASSERT_TRUE (b.window.typeText ("Lead", error)) << error;
+        ASSERT_TRUE (b.window.pressKey (0, error)) << error; // return
+        EXPECT_TRUE (EditorInWindow::pumpUntil ({ a.get(), &b }, [&] { return fs::exists (presets / "Bass" / "Lead.davedade"); }))
+            << "B's preset was not renamed by what its field's menu selected";
+        EXPECT_FALSE (fs::exists (presets / "Bass" / "One.davedade"));
     }
 }
 
