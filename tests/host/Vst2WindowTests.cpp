@@ -255,7 +255,7 @@ namespace
     constexpr int renameFieldEndX = 800;
     constexpr std::uint32_t renameFieldColour = 0x1a1b1e;
     constexpr int fieldMenuCardBeside = 64, fieldMenuCardBelow = 100; // the field's own menu's card, from the pointer
-    constexpr int selectAllBelow = 167;                                // its "Select All", from the pointer
+    constexpr int selectAllBelow = 167;                               // its "Select All", from the pointer
 
     std::string readFile (const fs::path& path)
     {
