@@ -54,7 +54,8 @@ namespace FileStatus
     bool isSameEntry (const juce::File& a, const juce::File& b);
 
     /** Whether an existing file (the one a link leads to) may not be written by this user: its
-        permissions, its read-only attribute on Windows, or a file system mounted read-only. */
+        permissions or a file system mounted read-only; on Windows its read-only attribute, and
+        nothing else (what else stops a write there, the write reports). */
     bool isWriteProtected (const juce::File& file);
 
     /** Gives the file to the permission bits of the file from (where the platform has such bits);
