@@ -247,6 +247,11 @@ namespace FileStatus
         return link == Link::nowhere || link == Link::loop;
     }
 
+    bool takesNameAlone (const juce::File& file)
+    {
+        return file.isSymbolicLink() || resolve (file).link == Link::none;
+    }
+
     bool isSameFile (const juce::File& a, const juce::File& b)
     {
 #if JUCE_WINDOWS

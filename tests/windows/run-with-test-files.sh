@@ -42,6 +42,21 @@ ln -s Link.davedade save/Presets/Again.davedade
 ln -s Shared/Presets save/Linked
 ln -s ../X.davedade save/Shared/Presets/Relative.davedade
 
+# Renames onto another name of the same file, and of links.
+preset rename/link-to-a/A.davedade A
+ln -s A.davedade rename/link-to-a/B.davedade
+ln -s A.davedade rename/link-to-a/C.davedade
+preset rename/link-from-a/B.davedade B
+ln -s B.davedade rename/link-from-a/A.davedade
+preset rename/second-name/A.davedade A
+ln rename/second-name/A.davedade rename/second-name/B.davedade
+preset rename/link-renamed/Shared/X.davedade X
+ln -s Shared/X.davedade rename/link-renamed/A.davedade
+ln -s Shared/X.davedade rename/link-renamed/Other.davedade
+preset rename/link-respelled/Shared/X.davedade X
+ln -s Shared/X.davedade rename/link-respelled/bass.davedade
+ln -s Shared/X.davedade rename/link-respelled/Other.davedade
+
 # Write protection. Denied is a file whose access list (as wine derives it from the file's mode and
 # owner) grants this user no writing, while its read-only attribute stays clear: root may write a
 # file of another user's all the same; an ordinary user may write a write-only file, whose list
