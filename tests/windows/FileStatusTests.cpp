@@ -1,16 +1,9 @@
 #include "TestFiles.h"
 
 #include "core/FileStatus.h"
+#include "core/WindowsApi.h"
 
 #include <gtest/gtest.h>
-
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
 
 using FileStatus::Link;
 

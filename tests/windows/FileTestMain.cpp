@@ -1,14 +1,8 @@
 #include "TestFiles.h"
 
-#include <gtest/gtest.h>
+#include "core/WindowsApi.h"
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 
