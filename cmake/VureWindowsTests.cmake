@@ -1,6 +1,7 @@
 # The tests of a Windows build: the DLL seen as a host sees it, through the cross-built host tool
-# and VST2-interface test, run under wine (tools/windows/build.sh makes CMAKE_CROSSCOMPILING_EMULATOR
-# a launcher of tools/windows/wine.sh). The unit tests and benchmarks test the same sources on Linux.
+# and VST2-interface test, and the file base on real files, all run under wine (tools/windows/build.sh
+# makes CMAKE_CROSSCOMPILING_EMULATOR a launcher of tools/windows/wine.sh). The unit tests and
+# benchmarks test the same sources on Linux.
 
 # googletest has no mingw package; Debian ships its sources, built here for the target.
 set(VURE_GOOGLETEST_SOURCE_DIR "/usr/src/googletest" CACHE PATH "googletest's sources, built for the target")
@@ -17,3 +18,4 @@ set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
 
 add_subdirectory(tools/vure-host)
 add_subdirectory(tests/host)
+add_subdirectory(tests/windows)

@@ -1,11 +1,15 @@
 #include "FileStatus.h"
 
-#include <filesystem>
 #include <optional>
 
-#if ! JUCE_WINDOWS
+#if JUCE_WINDOWS
+#include "WindowsApi.h"
+#include <utility>
+#include <vector>
+#else
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,22 +19,111 @@ namespace FileStatus
 {
     namespace
     {
+#if JUCE_WINDOWS
+        /** A name opened as any program opens it, every link on its way followed by the system,
+            for nothing but asking where it landed and what it is (no access to its content, so
+            no other program's hold on the file stands in the way). */
+        class OpenedName
+        {
+        public:
+            explicit OpenedName (const juce::File& file)
+                : handle (CreateFileW (file.getFullPathName().toWideCharPointer(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr)),
+                  error (handle == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS)
+            {
+            }
+
+            ~OpenedName()
+            {
+                if (isOpen())
+                    CloseHandle (handle);
+            }
+
+            bool isOpen() const { return handle != INVALID_HANDLE_VALUE; }
+
+            /** The path the system opened, every link resolved; none when it will not say. */
+            std::optional<juce::File> finalPath() const
+            {
+                if (! isOpen())
+                    return {};
+
+                std::vector<wchar_t> buffer (MAX_PATH);
+
+                for (;;)
+                {
+                    const auto length = GetFinalPathNameByHandleW (handle, buffer.data(), (DWORD) buffer.size(), FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+
+                    if (length == 0)
+                        return {};
+
+                    if (length < buffer.size())
+                        break;
+
+                    buffer.resize (length + 1);
+                }
+
+                // The system names it in its long form: \\?\C:\... or \\?\UNC\server\share\...
+                auto path = juce::String (buffer.data());
+
+                if (path.startsWith ("\\\\?\\UNC\\"))
+                    path = "\\\\" + path.substring (8);
+                else if (path.startsWith ("\\\\?\\"))
+                    path = path.substring (4);
+
+                return juce::File (path);
+            }
+
+            /** The volume and the number of the file on it; none when the system will not say. */
+            std::optional<std::pair<DWORD, ULONGLONG>> identity() const
+            {
+                BY_HANDLE_FILE_INFORMATION information = {};
+
+                if (! isOpen() || ! GetFileInformationByHandle (handle, &information))
+                    return {};
+
+                return std::pair { information.dwVolumeSerialNumber, ((ULONGLONG) information.nFileIndexHigh << 32) | information.nFileIndexLow };
+            }
+
+            const HANDLE handle;
+            const DWORD error;
+
+            JUCE_DECLARE_NON_COPYABLE (OpenedName)
+        };
+
+        /** Whether the system's open of a name lands elsewhere than on that name in the real
+            folder it lies in: then the name itself is a link. (Wine shows a link to a file as
+            the file itself, with no mark of a link; only where it lands tells.) Names differ in
+            letter case only where the system's file names do not. */
+        bool landsElsewhere (const juce::File& file, const juce::File& landed)
+        {
+            const auto folder = file.getParentDirectory();
+            const auto realFolder = OpenedName (folder).finalPath().value_or (folder);
+            return ! landed.getFullPathName().equalsIgnoreCase (realFolder.getChildFile (file.getFileName()).getFullPathName());
+        }
+
+        /** Where a link's own text leads, read against the real location of the folder it lies in
+            (the system reads it so); for naming a place only, never for writing. */
+        juce::File firstStepOf (const juce::File& link)
+        {
+            const auto text = link.getNativeLinkedTarget();
+
+            if (text.isEmpty())
+                return link;
+
+            if (juce::File::isAbsolutePath (text))
+                return juce::File (text);
+
+            return realLocation (link.getParentDirectory()).getChildFile (text);
+        }
+#else
         std::filesystem::path pathOf (const juce::File& file)
         {
-#if JUCE_WINDOWS
-            return std::filesystem::path (file.getFullPathName().toWideCharPointer());
-#else
             return std::filesystem::path (file.getFullPathName().toStdString());
-#endif
         }
 
         juce::File fileOf (const std::filesystem::path& path)
         {
-#if JUCE_WINDOWS
-            return juce::File (juce::String (path.wstring().c_str()));
-#else
             return juce::File (juce::String (juce::CharPointer_UTF8 (path.string().c_str())));
-#endif
         }
 
         /** Where a link's own text leads, read against the real location of the folder it lies in
@@ -49,7 +142,6 @@ namespace FileStatus
             return fileOf ((pathOf (realLocation (link.getParentDirectory())) / target).lexically_normal());
         }
 
-#if ! JUCE_WINDOWS
         const char* rawPath (const juce::File& file)
         {
             return file.getFullPathName().toRawUTF8();
@@ -89,19 +181,20 @@ namespace FileStatus
     Resolved resolve (const juce::File& file)
     {
 #if JUCE_WINDOWS
+        const OpenedName opened (file);
+
+        if (const auto landed = opened.finalPath())
+            return landsElsewhere (file, *landed) ? Resolved { Link::leads, *landed } : Resolved { Link::none, file };
+
+        // Only links lead round; they are the name's own when its folder can be reached.
+        if (opened.error == ERROR_CANT_RESOLVE_FILENAME)
+            return { OpenedName (file.getParentDirectory()).isOpen() ? Link::loop : Link::none, file };
+
+        // Nothing there, or a name the system would not open: a link only where it is marked one.
         if (! file.isSymbolicLink())
             return { Link::none, file };
 
-        std::error_code error;
-        const auto target = std::filesystem::canonical (pathOf (file), error);
-
-        if (! error)
-            return { Link::leads, fileOf (target) };
-
-        if (error == std::errc::too_many_symbolic_link_levels)
-            return { Link::loop, file };
-
-        if (error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory)
+        if (opened.error == ERROR_FILE_NOT_FOUND || opened.error == ERROR_PATH_NOT_FOUND)
             return { Link::nowhere, file };
 #else
         if (! isLink (file))
@@ -124,9 +217,7 @@ namespace FileStatus
     juce::File realLocation (const juce::File& file)
     {
 #if JUCE_WINDOWS
-        std::error_code error;
-        const auto resolved = std::filesystem::canonical (pathOf (file), error);
-        return error ? file : fileOf (resolved);
+        return OpenedName (file).finalPath().value_or (file);
 #else
         int error = 0;
         return realPathOf (file, error).value_or (file);
@@ -136,7 +227,8 @@ namespace FileStatus
     bool hasEntry (const juce::File& file)
     {
 #if JUCE_WINDOWS
-        return file.exists() || file.isSymbolicLink();
+        // A link that leads round in a loop is no entry at all to the framework under wine.
+        return file.exists() || resolve (file).link != Link::none;
 #else
         struct stat entry = {};
         return lstat (rawPath (file), &entry) == 0;
@@ -149,11 +241,16 @@ namespace FileStatus
         return link == Link::nowhere || link == Link::loop;
     }
 
+    bool takesNameAlone (const juce::File& file)
+    {
+        return file.isSymbolicLink() || resolve (file).link == Link::none;
+    }
+
     bool isSameFile (const juce::File& a, const juce::File& b)
     {
 #if JUCE_WINDOWS
-        std::error_code error;
-        return std::filesystem::equivalent (pathOf (a), pathOf (b), error) && ! error;
+        const auto identity = OpenedName (a).identity();
+        return identity.has_value() && identity == OpenedName (b).identity();
 #else
         return haveOneIdentity (a, b, true);
 #endif
@@ -182,7 +279,11 @@ namespace FileStatus
         const auto target = resolve (file).file;
 
 #if JUCE_WINDOWS
-        return target.existsAsFile() && ! target.hasWriteAccess();
+        // The read-only attribute only. The framework's hasWriteAccess asks the file's access list
+        // too, and answers no whenever that query fails (on some network and removable volumes
+        // it always does); what else stops a write, the write itself reports.
+        const auto attributes = GetFileAttributesW (target.getFullPathName().toWideCharPointer());
+        return attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) == FILE_ATTRIBUTE_READONLY;
 #else
         struct stat status = {};
 
@@ -212,13 +313,29 @@ namespace FileStatus
     FolderProblem folderProblem (const juce::File& folder)
     {
 #if JUCE_WINDOWS
-        if (folder.isDirectory())
+        // Known by where it leads: a link to a folder is marked a folder itself, wherever it leads.
+        const auto resolved = resolve (folder);
+
+        switch (resolved.link)
+        {
+            case Link::nowhere:
+                return FolderProblem::linkNowhere;
+
+            case Link::loop:
+                return FolderProblem::linkLoop;
+
+            case Link::unknown:
+                return FolderProblem::noPermission;
+
+            case Link::none:
+            case Link::leads:
+                break;
+        }
+
+        if (resolved.file.isDirectory())
             return FolderProblem::none;
 
-        if (folder.exists())
-            return FolderProblem::notAFolder;
-
-        return folder.isSymbolicLink() ? FolderProblem::linkNowhere : FolderProblem::missing;
+        return resolved.file.exists() ? FolderProblem::notAFolder : FolderProblem::missing;
 #else
         struct stat status = {};
 

@@ -53,8 +53,15 @@ namespace FileStatus
         file through a link are two entries. */
     bool isSameEntry (const juce::File& a, const juce::File& b);
 
+    /** Whether the system deletes or moves this name alone, never what it leads to: true for a
+        name that is no link and for a link the system marks as one. Wine shows a link to a file as
+        that file, with no mark of a link, and deleting or moving the name there deletes or moves
+        the file it leads to. */
+    bool takesNameAlone (const juce::File& file);
+
     /** Whether an existing file (the one a link leads to) may not be written by this user: its
-        permissions, its read-only attribute on Windows, or a file system mounted read-only. */
+        permissions or a file system mounted read-only; on Windows its read-only attribute, and
+        nothing else (what else stops a write there, the write reports). */
     bool isWriteProtected (const juce::File& file);
 
     /** Gives the file to the permission bits of the file from (where the platform has such bits);

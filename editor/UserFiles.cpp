@@ -168,6 +168,10 @@ namespace UserFiles
 
     bool respellFileName (const juce::File& file, const juce::File& respelled)
     {
+        // A move that would carry off the file a link leads to leaves the name as it is.
+        if (! FileStatus::takesNameAlone (file))
+            return false;
+
         // Through a hidden name first: the platform's rename may see the two spellings as one name
         // and do nothing, and nothing here may ever delete the file.
         const auto passage = file.getParentDirectory().getNonexistentChildFile ("." + file.getFileName() + ".rename", {}, false);
@@ -287,7 +291,9 @@ namespace UserFiles
                 // The new name leads to the file itself: the content is written through it. The
                 // old name goes only where that takes nothing away: when it is a link, or a second
                 // name of the file that the write has now parted from it (a hard link). The file
-                // a link leads to, the one just written, is never deleted.
+                // a link leads to, the one just written, is never deleted: a link counts where the
+                // system marks it one, so that deleting it deletes the link alone (wine shows a
+                // link to a file as the file, and deleting it there deletes the file).
                 if (! write (plan.newFile, failure))
                     return {};
 
@@ -308,7 +314,9 @@ namespace UserFiles
                 // move would (one kept private stays private).
                 FileStatus::copyPermissions (oldFile, plan.newFile);
 
-                if (plan.newFile.existsAsFile())
+                // The old name goes, but never the file a link leads to: other names may lead
+                // there still. Where deleting the link would delete that file, the link stays.
+                if (plan.newFile.existsAsFile() && FileStatus::takesNameAlone (oldFile))
                     oldFile.deleteFile();
 
                 return plan.newFile;

@@ -8,8 +8,8 @@
 # (tools/compile-alone.sh, which also says what its precompiled headers can hide), in a build
 # folder of its own configured without batches, with the fuzzers, whose files the other builds
 # batch as well, and with every header a target lists as a file of that target
-# (VURE_HEADERS_ALONE). Files only the Windows build compiles (the host tool's Win32 window) are
-# compiled alone there already.
+# (VURE_HEADERS_ALONE). Files only the Windows build compiles (the host tool's Win32 window, the
+# file tests under wine) are compiled alone there already.
 set -euo pipefail
 build="$VURE_BUILD-alone"
 launcher="$VURE_ROOT/tools/compile-alone.sh"
@@ -47,7 +47,8 @@ done
 # They are every C++ source and header of the project but those only the Windows build compiles:
 # a file the configuration here leaves out would go unchecked. (A header is checked with the
 # target that lists it among its sources: one no target lists is missing here.)
-windows_only=(tools/vure-host/EditorWindowWin32.cpp)
+windows_only=(tools/vure-host/EditorWindowWin32.cpp tests/windows/FileTestMain.cpp tests/windows/FileStatusTests.cpp
+    tests/windows/UserFileTests.cpp tests/windows/TestFiles.h)
 for file in "${windows_only[@]}"; do compiled["$file"]=1; done
 if git -C "$VURE_ROOT" rev-parse --is-inside-work-tree > /dev/null 2>&1; then
     sources="$(git -C "$VURE_ROOT" ls-files '*.cpp' '*.h')"
