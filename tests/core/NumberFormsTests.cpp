@@ -201,6 +201,34 @@ TEST (NumberTextForms, MainTreeValues)
     }
 }
 
+TEST (NumberTextForms, CachedTreeValues)
+{
+    // The parameter tree's "seqmain" and the main tree's "scaletree" are cached as floats: from a
+    // loaded state, as the reader reads their text.
+    struct Case
+    {
+        juce::String text;
+        float expected;
+    };
+    const Case cases[] = {
+        { "1e4294967296", std::numeric_limits<float>::infinity() },
+        { "-2e99999999999", -std::numeric_limits<float>::infinity() },
+        { "3e-4294967295", 0.0f },
+        { "0.75", 0.75f },
+    };
+
+    for (const auto& c : cases)
+    {
+        HostHarness host;
+        host.setState (blobOfText ("<DAVEDADE pluginVersion=\"1.0\" pname=\"c\"><mainparams seqmain=\"" + c.text + "\"/><maintree scaletree=\""
+                                   + c.text + "\">" + snapMainWith ({}) + "</maintree></DAVEDADE>"));
+        TestEnvironment::pumpMessages (20);
+
+        EXPECT_EQ (host.processor().globalData.seqmainValue.get(), c.expected) << c.text;
+        EXPECT_EQ (host.processor().globalData.scaleData.scaleTreeValue.get(), c.expected) << c.text;
+    }
+}
+
 TEST (NumberTextForms, SnapshotValuesReadAsJustBeyondTheRange)
 {
     // Step values of a float lane (C, velocity) and an int lane (H), sizes, directions and locks:
