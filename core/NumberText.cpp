@@ -39,14 +39,14 @@ namespace NumberText
             each build reads it in the C locale; 0 for one without digits. */
         double nearestDouble (const char* decimal) noexcept
         {
-           #if defined(_WIN32)
+#if defined(_WIN32)
             // The Windows C runtimes differ in how they round (wine's too); the standard
             // library's own conversion rounds correctly on every one of them.
             return nearestDoubleByCharconv (decimal);
-           #else
+#else
             static const locale_t cLocale = newlocale (LC_ALL_MASK, "C", nullptr);
             return strtod_l (decimal, nullptr, cLocale);
-           #endif
+#endif
         }
 
         /** Three digits of an exponent of at most 999. */

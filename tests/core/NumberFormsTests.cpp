@@ -43,6 +43,14 @@ namespace
         return storedBits (a) == storedBits (b);
     }
 
+    /** A stored property's text and what it must come to. */
+    struct PropertyCase
+    {
+        const char* id;
+        juce::String text;
+        double expected;
+    };
+
     /** Every snapshot, with the given text for the ones it names. */
     juce::String snapMainWith (const juce::String& snapshots)
     {
@@ -111,7 +119,8 @@ TEST (NumberTextForms, SettingsFileScaleFactors)
     for (const auto& c : cases)
     {
         ASSERT_TRUE (file.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<PROPERTIES>\n"
-                                           "  <VALUE name=\"window_scalefactor\" val=\"" + c.text + "\"/>\n</PROPERTIES>\n"));
+                                           "  <VALUE name=\"window_scalefactor\" val=\""
+                                           + c.text + "\"/>\n</PROPERTIES>\n"));
         PluginSettingState settings;
         settings.loadSettings();
         EXPECT_EQ (settings.scaleFactor, expectedScale (c.reading)) << c.text.substring (0, 80);
@@ -125,13 +134,7 @@ TEST (NumberTextForms, PresetParameterValues)
     // A stored parameter value that does not read as a finite number leaves the parameter at its
     // default; any other is brought into the parameter's range. Swing: -1 .. 1, default 0;
     // Master Clock: 0 .. 13 in steps, default 7 (1/16); Master Length: 0 .. 1, default 0.5.
-    struct Case
-    {
-        const char* id;
-        juce::String text;
-        float expected;
-    };
-    const Case cases[] = {
+    const PropertyCase cases[] = {
         { "A_f", "0.7E99999999999", 0.0f },
         { "A_f", "0.7E4294967296", 0.0f },
         { "A_f", "-0.7e4294967296", 0.0f },
@@ -152,14 +155,15 @@ TEST (NumberTextForms, PresetParameterValues)
         // A whole preset file, read and loaded as the editor opens one.
         const auto preset = scratch.folder.getChildFile ("long.varnexpreset");
         ASSERT_TRUE (preset.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<DAVEDADE pluginVersion=\"1.0\" pname=\"long\">\n"
-                                             "  <mainparams>\n    <PARAM id=\"" + juce::String (c.id) + "\" value=\"" + c.text + "\"/>\n"
-                                             "  </mainparams>\n  <maintree Y_a=\"0\"/>\n</DAVEDADE>\n"));
+                                             "  <mainparams>\n    <PARAM id=\""
+                                             + juce::String (c.id) + "\" value=\"" + c.text + "\"/>\n"
+                                                                                              "  </mainparams>\n  <maintree Y_a=\"0\"/>\n</DAVEDADE>\n"));
         const auto element = StateXml::readFile (preset);
         ASSERT_NE (element, nullptr);
 
         HostHarness host;
         EXPECT_TRUE (host.processor().loadStateFromXml (element.get(), "long"));
-        EXPECT_EQ (host.getParameter (c.id), c.expected) << c.id << " " << c.text.substring (0, 80);
+        EXPECT_EQ (host.getParameter (c.id), (float) c.expected) << c.id << " " << c.text.substring (0, 80);
     }
 }
 
@@ -168,13 +172,7 @@ TEST (NumberTextForms, MainTreeValues)
     // Stored values the engines read are brought into their ranges, one that does not read as a
     // finite number to the lowest: A_b 0 .. 13, A_d 0 .. 1, A_f -1 .. 1. A pattern index that
     // reads otherwise than by its leading digits, or out of 0 .. 11, is limited to the range.
-    struct Case
-    {
-        const char* id;
-        juce::String text;
-        double expected;
-    };
-    const Case cases[] = {
+    const PropertyCase cases[] = {
         { "A_d", "0.5e88888888888", 0.0 },
         { "A_d", "0.5e4294967296", 0.0 },
         { "A_f", "-1e99999999999", -1.0 },
@@ -294,7 +292,8 @@ TEST (NumberTextForms, PluginVersions)
     {
         HostHarness host;
         host.setState (blobOfText ("<DAVEDADE pluginVersion=\"" + c.version + "\" pname=\"v\"><mainparams/>"
-                                   "<maintree Y_a=\"3\" C_a=\"9\">" + snapshots + "</maintree></DAVEDADE>"));
+                                                                              "<maintree Y_a=\"3\" C_a=\"9\">"
+                                   + snapshots + "</maintree></DAVEDADE>"));
 
         EXPECT_EQ (host.processor().mainTree.getProperty ("C_a").toString(), c.migrated ? "5" : "9") << c.version;
         EXPECT_EQ (host.processor().globalData.laneC.lastStep[3].get(), c.migrated ? 5 : 9) << c.version;
