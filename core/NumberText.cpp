@@ -40,8 +40,9 @@ namespace NumberText
         double nearestDouble (const char* decimal) noexcept
         {
 #if defined(_WIN32)
-            // The Windows C runtimes differ in how they round (wine's too); the standard
-            // library's own conversion rounds correctly on every one of them.
+            // Which C runtime serves a DLL, and so how it reads, is the system's choice (wine has
+            // its own); the standard library's conversion is compiled into the plug-in and
+            // rounds correctly everywhere.
             return nearestDoubleByCharconv (decimal);
 #else
             static const locale_t cLocale = newlocale (LC_ALL_MASK, "C", nullptr);
@@ -64,8 +65,8 @@ namespace NumberText
         // A double holds 17 significant digits; one more rounds the last one right.
         constexpr int maxSignificantDigits = 17 + 1;
 
-        // Decimal exponents beyond these read as zero or infinity (the C library would agree:
-        // one step further and no digits of the mantissa can bring the value back into range).
+        // Decimal exponents beyond these read as zero or infinity whatever the digits, as the
+        // framework's reader has it ("0e400" reads as infinity).
         constexpr long long lowestExponent = std::numeric_limits<double>::min_exponent10 - 1;
         constexpr long long highestExponent = std::numeric_limits<double>::max_exponent10 + 1;
 
@@ -130,8 +131,9 @@ namespace NumberText
                     continue;
                 }
 
-                // Zeros before the first other digit of the integer part carry nothing; after the
-                // point they are counted, as they place the digits that follow.
+                // Zeros before the first other digit of the integer part carry nothing. After the
+                // point they count among the eighteen, as in the framework's reader, which stored
+                // values were read with: a digit beyond the eighteenth place there is dropped.
                 if (! pointFound && significantDigits == 0 && digit == '0')
                 {
                     leadingZeros = true;
