@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LaneData.h"
+#include "NumberText.h"
 #include "QuietPeriod.h"
 #include "ScaleData.h"
 

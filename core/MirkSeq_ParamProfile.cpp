@@ -30,7 +30,7 @@ namespace
         const auto t = text.trim();
         auto p = t.getCharPointer();
         const auto start = p;
-        const auto value = juce::CharacterFunctions::readDoubleValue (p);
+        const auto value = NumberText::readDouble (p);
 
         if (p == start || ! p.isEmpty() || ! std::isfinite (value))
             return {};

@@ -120,7 +120,7 @@ namespace
     double readDouble (const juce::PropertySet* set, juce::StringRef key, double fallback)
     {
         juce::String text;
-        return lookUp (set, key, text) ? text.getDoubleValue() : fallback;
+        return lookUp (set, key, text) ? NumberText::readDouble (text) : fallback;
     }
 }
 

@@ -332,7 +332,7 @@ void MirkSeqAudioProcessor::refreshParameterValues (juce::XmlElement& state) con
         {
             const auto value = raw->load();
 
-            if (! child->hasAttribute (parameterValueProperty) || (float) child->getDoubleAttribute (parameterValueProperty) != value)
+            if (! child->hasAttribute (parameterValueProperty) || ValueConversion::readFloat (child->getStringAttribute (parameterValueProperty)) != value)
                 child->setAttribute (parameterValueProperty, (double) value);
         }
     }
@@ -481,7 +481,7 @@ std::unique_ptr<LoadedState> MirkSeqAudioProcessor::prepareLoadedState (std::uni
         return loaded;
     }
 
-    const auto version = element->getStringAttribute (pluginVersionAttribute).getFloatValue();
+    const auto version = StoredMainTree::versionOf (*element);
     loaded->hasPresetName = element->hasAttribute ("pname");
     loaded->presetName = element->getStringAttribute (presetNameAttribute);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "NumberText.h"
 #include "QuietPeriod.h"
 #include "RelaxedAtomic.h"
 #include "VoDataModelBase.h"

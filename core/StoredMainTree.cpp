@@ -259,6 +259,11 @@ namespace StoredMainTree
         }
     }
 
+    float versionOf (const juce::XmlElement& state)
+    {
+        return NumberText::readFloat (state.getStringAttribute ("pluginVersion"));
+    }
+
     LiveScale liveScaleOf (const juce::ValueTree& mainTree)
     {
         LiveScale live;

@@ -25,6 +25,9 @@ namespace StoredMainTree
     /** The scale a main tree holds, as a load that follows it finds it. */
     LiveScale liveScaleOf (const juce::ValueTree& mainTree);
 
+    /** The plug-in version a stored state was written by ("pluginVersion"), as the loader reads it. */
+    float versionOf (const juce::XmlElement& state);
+
     /** The main tree of a stored state ("maintree"), ready to go live. version is the state's
         plug-in version, withParameters whether the state has its parameter part, and liveScale the
         scale playing, or nullptr while the instance starts (the stored scale then stays as it is). */

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "NumberText.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cmath>
@@ -73,8 +75,8 @@ namespace ValueConversion
     inline int leadingInteger (const juce::var& value) { return leadingInteger (value.toString()); }
 
     /** The text of a value read as a float: a decimal number with optional exponent, 0 when unreadable. */
-    inline float readFloat (const juce::var& value) { return value.toString().getFloatValue(); }
+    inline float readFloat (const juce::var& value) { return NumberText::readFloat (value.toString()); }
 
     /** The text of a value read as a double. */
-    inline double readDouble (const juce::var& value) { return value.toString().getDoubleValue(); }
+    inline double readDouble (const juce::var& value) { return NumberText::readDouble (value.toString()); }
 }

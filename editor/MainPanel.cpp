@@ -1,5 +1,6 @@
 #include "MainPanel.h"
 #include "MirkSeqAudioProcessorEditor.h"
+#include "core/NumberText.h"
 
 #include <VureAssets.h>
 
@@ -278,7 +279,7 @@ void MainPanel::setAllLaneLengths (int steps)
 //==============================================================================
 bool MainPanel::isBottomPanelWanted() const
 {
-    return (double) tree.getProperty (bottomPanelHiddenId, 0.0) == 0.0;
+    return NumberText::doubleOf (tree.getProperty (bottomPanelHiddenId, 0.0)) == 0.0;
 }
 
 void MainPanel::toggleBottomPanel()

@@ -7,6 +7,7 @@
 #include "VoMessageWindow.h"
 
 #include "core/HostIdentity.h"
+#include "core/NumberText.h"
 #include "lookandfeel/OpenMenus.h"
 
 namespace
@@ -44,7 +45,7 @@ std::optional<juce::Rectangle<int>> MirkSeqAudioProcessorEditor::userAreaOfDeskt
 
 bool isBottomPanelShown (MirkSeqAudioProcessor& processor)
 {
-    return (double) processor.mainTree.getProperty ("A_z", 0.0) == 0.0;
+    return NumberText::doubleOf (processor.mainTree.getProperty ("A_z", 0.0)) == 0.0;
 }
 
 bool MirkSeqAudioProcessorEditor::isFixedSizeHost()

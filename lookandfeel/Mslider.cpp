@@ -3,6 +3,7 @@
 #include "RealtimeModifiers.h"
 #include "StepEditorRow.h"
 #include "StyleProperties.h"
+#include "core/NumberText.h"
 
 namespace
 {
@@ -90,7 +91,7 @@ double Mslider::currentLaneDefault() const
     if (defaultValueId.isNull())
         return fallbackDefault;
 
-    return laneTree.getProperty (defaultValueId, fallbackDefault).toString().getDoubleValue();
+    return NumberText::readDouble (laneTree.getProperty (defaultValueId, fallbackDefault).toString());
 }
 
 void Mslider::setAttachment (juce::ValueTree tree, const juce::String& prefix, int type, float defaultValue,

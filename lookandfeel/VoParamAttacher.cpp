@@ -1,4 +1,5 @@
 #include "VoParamAttacher.h"
+#include "core/NumberText.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -52,6 +53,35 @@ namespace
 
         return tree.getPropertyAsValue (property, undo, false);
     }
+
+    /** A slider's number on a property: a stored text is read by the plug-in's reader (the
+        slider's own conversion of a text can overflow on a long exponent); what the slider sets
+        goes to the property as it is. */
+    class NumberOfProperty : public juce::Value::ValueSource,
+                             private juce::Value::Listener
+    {
+    public:
+        explicit NumberOfProperty (juce::Value propertyValue) : property (propertyValue)
+        {
+            property.addListener (this);
+        }
+
+        ~NumberOfProperty() override { property.removeListener (this); }
+
+        juce::var getValue() const override
+        {
+            const auto value = property.getValue();
+            return value.isString() ? juce::var (NumberText::doubleOf (value)) : value;
+        }
+
+        void setValue (const juce::var& newValue) override { property = newValue; }
+
+    private:
+        // The property's own source tells its listeners asynchronously already.
+        void valueChanged (juce::Value&) override { sendChangeMessage (true); }
+
+        juce::Value property;
+    };
 }
 
 void VoParamAttacher::attachButton (juce::ValueTree tree, const juce::Identifier& property, juce::Button& button)
@@ -72,6 +102,7 @@ void VoParamAttacher::attachSlider (juce::ValueTree tree, const juce::Identifier
 {
     createIfMissing (tree, property, (double) defaultValue);
     slider.setNormalisableRange (range);
-    slider.getValueObject().referTo (valueOn (tree, property, undoManagerFor (tree)));
+    slider.getValueObject().referTo (tree.isValid() ? juce::Value (new NumberOfProperty (valueOn (tree, property, undoManagerFor (tree))))
+                                                    : juce::Value());
     slider.setDoubleClickReturnValue (true, (double) defaultValue, juce::ModifierKeys::altModifier);
 }

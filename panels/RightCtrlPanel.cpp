@@ -5,6 +5,7 @@
 #include "PanelHosts.h"
 
 #include "core/MirkSeqAudioProcessor.h"
+#include "core/NumberText.h"
 
 namespace
 {
@@ -224,7 +225,7 @@ void RightCtrlPanel::openLaneMenu()
     auto& processor = host->getSeqProcessor();
     auto& editor = host->getEditorComponent();
 
-    const auto bottomPanelShown = (double) processor.mainTree.getProperty ("A_z", 0.0) == 0.0;
+    const auto bottomPanelShown = NumberText::doubleOf (processor.mainTree.getProperty ("A_z", 0.0)) == 0.0;
     const auto stepLocks = processor.mainTree.getProperty ("A_x").toString().getIntValue() > 0;
     host->setStepLocksEnabled (stepLocks);
 

@@ -1,6 +1,7 @@
 #include "StepPanels.h"
 
 #include "core/GlobalData.h"
+#include "core/NumberText.h"
 
 //==============================================================================
 SliderStepPanel::SliderStepPanel (GlobalData& model, int laneRowId)
@@ -40,7 +41,7 @@ void SliderStepPanel::valueTreePropertyChanged (juce::ValueTree& tree, const juc
 void SliderStepPanel::applyDefaultValue()
 {
     const auto stored = editor.laneTree.getProperty (editor.defaultValueId, editor.fallbackDefault);
-    const auto value = stored.toString().getDoubleValue();
+    const auto value = NumberText::readDouble (stored.toString());
 
     for (int i = 0; i < 16; ++i)
         editor.bar (i).setDoubleClickReturnValue (true, value, juce::ModifierKeys::altModifier);

@@ -142,7 +142,7 @@ namespace
         live.root = 3;
         live.transposeOrder = 0;
 
-        const auto version = state.getStringAttribute ("pluginVersion").getFloatValue();
+        const auto version = StoredMainTree::versionOf (state);
         const auto withParameters = StateXml::findChild (state, SeqIds::mainParams) != nullptr;
         const auto* scale = inputSize % 3 == 0 ? nullptr : &live;
 

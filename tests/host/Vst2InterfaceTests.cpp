@@ -267,6 +267,43 @@ TEST_F (Vst2Interface, TypedTextsByNumberMeanWhatTheyShow)
     }
 }
 
+TEST_F (Vst2Interface, TypedNumbersWithLongExponentsReadAsJustBeyondTheRange)
+{
+    // A number whose exponent has more digits than any double needs reads as an infinity or a
+    // zero with its sign: an infinity is no value and leaves the parameter as it was (shown first,
+    // as typed before), a zero is one. Exponents of 2^32 and a little more must not wrap around to
+    // small ones, on either build.
+    struct Case
+    {
+        int index;
+        const char* before;
+        std::string typed;
+        const char* shows;
+    };
+    const std::string zeros (400, '0');
+    const Case cases[] = {
+        { 3, "0%", "0.5e99999999999%", "0%" },
+        { 3, "0%", "0.5e4294967297%", "0%" },
+        { 3, "30%", "-0.5e-99999999999%", "0%" },
+        { 2, "50", "1e4294967297", "50" },
+        { 2, "50", "25" + zeros + "e-400", "25" },
+        { 4, "0 oct", "-2e4294967296 oct", "0 oct" },
+        { 4, "0 oct", "1" + zeros + "e-400 oct", "1 oct" },
+        { 9, "CC --", "CC 1e4294967296", "CC --" },
+        { 9, "CC --", "CC 7e1", "CC 70" },
+        { 0, "ON", "1e-4294967295", "OFF" },
+    };
+
+    for (const auto& c : cases)
+    {
+        std::string before = c.before, typed = c.typed;
+        EXPECT_EQ (host.dispatch (27, c.index, 0, before.data()), 1);
+        ASSERT_EQ (host.getParameterDisplay (c.index), c.before) << parameterNames[c.index];
+        EXPECT_EQ (host.dispatch (27, c.index, 0, typed.data()), 1);
+        EXPECT_EQ (host.getParameterDisplay (c.index), c.shows) << parameterNames[c.index] << " typed " << c.typed.substr (0, 60);
+    }
+}
+
 TEST_F (Vst2Interface, SnapsSteppedParametersToTheirSteps)
 {
     host.setParameter (1, 0.52f); // 6.76 of 0..13

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <limits>
+
 namespace
 {
     juce::NormalisableRange<double> unitRange() { return { 0.0, 1.0 }; }
@@ -159,4 +161,46 @@ TEST (VoParamAttacher, TreesOfNoLivingProcessorBindWithoutUndo)
     attacher->attachSlider (orphan, "C_c0", 0.26f, unitRange(), slider);
     slider.setValue (0.4);
     EXPECT_DOUBLE_EQ ((double) orphan.getProperty ("C_c0"), 0.4);
+}
+
+TEST (VoParamAttacher, SlidersReadStoredTextsAsNumbersBeyondTheRangeWhenLong)
+{
+    // A loaded state keeps its values as text: a slider bound to one shows it as it shows the
+    // number. A value whose exponent has more digits than any double needs reads as an infinity
+    // or a zero with its sign; exponents of 2^32 and a little more must not wrap around to small
+    // ones.
+    const auto zeros = juce::String::repeatedString ("0", 400);
+    const auto infinity = std::numeric_limits<double>::infinity();
+
+    struct Case
+    {
+        juce::String text;
+        double reading;
+    };
+    const Case cases[] = {
+        { "0.5e88888888888", infinity },
+        { "0.5e4294967296", infinity },
+        { "-0.5e4294967296", -infinity },
+        { "0.5e-4294967295", 0.0 },
+        { "1" + zeros, infinity },
+        { "375" + zeros + "e-403", 0.375 },
+        { "0.625 and more", 0.625 },
+    };
+
+    HostHarness host;
+    auto& p = host.processor();
+    juce::SharedResourcePointer<VoParamAttacher> attacher;
+
+    for (const auto& c : cases)
+    {
+        p.mainTree.setProperty ("F_c3", c.text, nullptr);
+        p.mainTree.setProperty ("F_c4", c.reading, nullptr);
+
+        juce::Slider ofText, ofNumber;
+        attacher->attachSlider (p.mainTree, "F_c3", 0.79f, unitRange(), ofText);
+        attacher->attachSlider (p.mainTree, "F_c4", 0.79f, unitRange(), ofNumber);
+        TestEnvironment::pumpMessages (20);
+        EXPECT_EQ (ofText.getValue(), ofNumber.getValue()) << c.text.substring (0, 60);
+        EXPECT_EQ (ofText.getTextFromValue (ofText.getValue()), ofNumber.getTextFromValue (ofNumber.getValue())) << c.text.substring (0, 60);
+    }
 }

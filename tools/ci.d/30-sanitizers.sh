@@ -2,10 +2,11 @@
 # The real-time code and the state handling under ThreadSanitizer, and under AddressSanitizer with
 # UndefinedBehaviorSanitizer: each in its own build folder next to the main one, running the tests
 # of the engine, the row engines, the block processing, the scale data (among them the long
-# multi-threaded run), the data model, the state requests from other threads, and the MIDI export
-# (rendered on the message thread while the audio thread plays). Under AddressSanitizer also the
+# multi-threaded run), the data model, the state requests from other threads, the MIDI export
+# (rendered on the message thread while the audio thread plays), and the reading of numbers from
+# text in every form it takes (long exponents and mantissas). Under AddressSanitizer also the
 # editor closing while a lane menu, a direction pop-up or a question is still open, and one of two
-# editors closing while each has a menu or a question open.
+# editors closing while each has a menu or a question open, and a slider bound to a stored text.
 #
 # Both builds use clang, which compiles these instrumented builds several times faster than GCC
 # (the main build of stage 10 is GCC's), and compile only the test files that hold the tests they
@@ -15,8 +16,8 @@
 # would leave its tests out of the sanitizers without a word.
 set -euo pipefail
 
-tests='Engine*:RowEngines*:BlockProcessing*:MidiInQueue*:UndoGrouping*:ScaleData*:NoteNames*:Processor*:GlobalData*:StateThreads*:StateLoad*:HostNotices.*:StateFormat*:StateFiles*:Pattern*:MidiFile*:MidiSequenceWriter*'
-guiTests='LaneMenu.NeverOutlivesItsOwner:LaneHeader.ClosingTheEditorWithAPopUpOrMenuOpenLeavesNothingBehind:EditorQuestions.AreAnsweredByTheirButtonsAndGoWithTheEditor:TwoEditors.ClosingOneEndsOnlyItsOwnPopUps'
+tests='Engine*:RowEngines*:BlockProcessing*:MidiInQueue*:UndoGrouping*:ScaleData*:NoteNames*:Processor*:GlobalData*:StateThreads*:StateLoad*:HostNotices.*:StateFormat*:StateFiles*:Pattern*:MidiFile*:MidiSequenceWriter*:NumberText*'
+guiTests='LaneMenu.NeverOutlivesItsOwner:LaneHeader.ClosingTheEditorWithAPopUpOrMenuOpenLeavesNothingBehind:EditorQuestions.AreAnsweredByTheirButtonsAndGoWithTheEditor:TwoEditors.ClosingOneEndsOnlyItsOwnPopUps:VoParamAttacher.SlidersReadStoredTextsAsNumbersBeyondTheRangeWhenLong'
 
 # Without address-space randomisation where possible: some kernels place mappings where the
 # ThreadSanitizer runtime does not expect them.

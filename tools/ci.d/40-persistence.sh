@@ -6,6 +6,9 @@
 #   it stops after VURE_FUZZ_RUNS runs (a million) if that comes first;
 # - the state fuzzer feeds host blobs and preset files to a real processor, for what only a
 #   processor reaches: the load into the live state, and a refused input changing nothing.
+# Before them each fuzzer reads every input in tests/fuzz/regressions once: inputs a fuzzer stopped
+# on once, and hand-made ones of their kind, kept so that every run checks them again; they seed
+# both corpora too. A stage that finds none fails.
 # (The state-threading tests run under ThreadSanitizer with the other sanitizer tests.)
 set -euo pipefail
 fuzz_seconds="${VURE_FUZZ_SECONDS:-120}"
@@ -22,8 +25,41 @@ cmake --build "$fuzz_build" --target vure_fuzz_state vure_fuzz_parsing -j "$VURE
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/state" "$work/parsing"
-cp "$VURE_ROOT"/tests/fixtures/state/golden.blob "$VURE_ROOT"/tests/fixtures/state/golden.davedade "$work/state"/
-cp "$VURE_ROOT"/tests/fuzz/seeds/* "$VURE_ROOT/tests/fixtures/scales/Bright D.varnexscl" "$work/parsing"/
+
+shopt -s nullglob
+regressions=("$VURE_ROOT"/tests/fuzz/regressions/*)
+shopt -u nullglob
+if [ ${#regressions[@]} -eq 0 ]; then
+    echo "no regression input in tests/fuzz/regressions" >&2
+    exit 1
+fi
+
+cp "$VURE_ROOT"/tests/fixtures/state/golden.blob "$VURE_ROOT"/tests/fixtures/state/golden.davedade "${regressions[@]}" "$work/state"/
+cp "$VURE_ROOT"/tests/fuzz/seeds/* "$VURE_ROOT/tests/fixtures/scales/Bright D.varnexscl" "${regressions[@]}" "$work/parsing"/
+
+# Each regression input once through each fuzzer (libFuzzer runs the files it is given, once
+# each): it fails on the first that stops it.
+failed=0
+for fuzzer in parsing state; do
+    log="$work/$fuzzer-regressions.log"
+
+    if ASAN_OPTIONS=detect_leaks=0 "$fuzz_build/tests/fuzz/vure_fuzz_$fuzzer" -timeout=20 -rss_limit_mb=4096 \
+        "${regressions[@]}" > "$log" 2>&1; then
+        ran="$(grep -c '^Executed ' "$log" || true)"
+
+        if [ "$ran" -ne ${#regressions[@]} ]; then
+            echo "$fuzzer fuzzer ran $ran of the ${#regressions[@]} regression inputs:"
+            tail -n 30 "$log"
+            failed=1
+        else
+            echo "$fuzzer fuzzer: the $ran regression inputs pass"
+        fi
+    else
+        echo "$fuzzer fuzzer FAILED on a regression input:"
+        tail -n 60 "$log"
+        failed=1
+    fi
+done
 
 # The parsing fuzzer's allocations are many and small: no fill and no allocation stacks, which
 # would cost more than its runs.
@@ -39,7 +75,6 @@ ASAN_OPTIONS=detect_leaks=0 "$fuzz_build/tests/fuzz/vure_fuzz_state" \
     -artifact_prefix="$work/state/" "$work/state" > "$work/state.log" 2>&1 &
 state=$!
 
-failed=0
 for fuzzer in parsing state; do
     pid=$parsing
     [ "$fuzzer" = state ] && pid=$state
