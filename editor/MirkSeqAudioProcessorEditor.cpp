@@ -161,7 +161,7 @@ std::optional<int> MirkSeqAudioProcessorEditor::widthForDisplay()
     // to nothing would leave the user no window to work with. On a display too short even for
     // that, the window takes its smallest size at once.
     const auto smallestWidth = smallestWindowWidth();
-    const auto smallestHeight = windowHeightFor (wantedLogicalHeight(), scaleOfWidth (smallestWidth));
+    const auto smallestHeight = smallestWindowHeight (wantedLogicalHeight());
     const auto target = userArea->getHeight() - displayMargin;
 
     if (target >= h || h <= smallestHeight)
@@ -235,11 +235,9 @@ int MirkSeqAudioProcessorEditor::wantedLogicalHeight()
 
 void MirkSeqAudioProcessorEditor::setLimitsForLogicalHeight (int logicalHeight)
 {
-    // The smallest window is as tall as the canvas at the scale of its whole width (a little below
-    // the smallest scale), as every sizing works its height out: a taller limit would push the
-    // window up a pixel, which the next sizing takes back.
-    const auto smallestWidth = smallestWindowWidth();
-    setResizeLimits (smallestWidth, windowHeightFor (logicalHeight, scaleOfWidth (smallestWidth)),
+    // A taller lower limit than the smallest window's would push that window up a pixel, which the
+    // next sizing takes back.
+    setResizeLimits (smallestWindowWidth(), smallestWindowHeight (logicalHeight),
                      (int) ((float) baseWidth * maximumScale), (int) ((float) logicalHeight * maximumScale));
 
     // Setting limits lets the host resize again; the host's own permission stays as chosen.

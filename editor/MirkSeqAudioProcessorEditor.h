@@ -199,6 +199,9 @@ private:
     static float scaleOfWidth (double width);
     /** The width of the smallest window: the canvas's at the smallest scale, truncated. */
     static int smallestWindowWidth() { return (int) ((float) baseWidth * minimumScale); }
+    /** The height of the smallest window for a logical height: the canvas's at the scale of the
+        smallest width (a little below the smallest scale), as every sizing works a height out. */
+    static int smallestWindowHeight (int logicalHeight) { return windowHeightFor (logicalHeight, scaleOfWidth (smallestWindowWidth())); }
     /** The window height for a logical height at a scale (never below the smallest scale). */
     static int windowHeightFor (int logicalHeight, float scale);
     /** The window's width over its height, as the size constrainer keeps it. */
